@@ -1,0 +1,92 @@
+#include "command_line.h"
+
+#include "engine/core/platform.h"
+#include "engine/render/frame_capture.h"
+
+#include <CLI/CLI.hpp>
+#include <cstdlib>
+#include <filesystem>
+#include <iostream>
+
+#ifndef RINGSTEP_CONTENT_DIR
+#define RINGSTEP_CONTENT_DIR "content"
+#endif
+
+namespace {
+
+std::string FromEnvironment(const char* name) {
+    const char* value = std::getenv(name);
+    return value ? value : "";
+}
+
+} // namespace
+
+ParseOutcome ParseCommandLine(int argc, char** argv) {
+    LaunchOptions options;
+    CLI::App app{"Ringstep: tap the rings in time with the music."};
+    app.set_version_flag("--version", std::string("ringstep ") + engine::Application::version());
+    long frames = 0;
+    double seconds = 0;
+
+    app.add_flag("--headless", options.headless, "Run without a window, on the virtual audio device");
+    auto* framesOpt = app.add_option("--frames", frames, "Run this many frames, then exit 0")
+                          ->check(CLI::NonNegativeNumber);
+    auto* secondsOpt = app.add_option("--seconds", seconds, "Run this many seconds of game time, then exit 0")
+                           ->check(CLI::NonNegativeNumber);
+    app.add_option("--data-dir", options.dataDir,
+                   "Save folder (else $RINGSTEP_DATA_DIR, else $XDG_DATA_HOME/ringstep)");
+    app.add_option("--device-id", options.deviceId,
+                   "Device identifier the saves are keyed to (else $RINGSTEP_DEVICE_ID, else this user's id)");
+    app.add_option("--content-dir", options.contentDir, "Content folder (default: the built-in content)")
+        ->check(CLI::ExistingDirectory);
+    app.add_option("--log-file", options.logFile, "Log file (default: <data dir>/logs/ringstep.log)");
+    app.add_option("--screenshot", options.screenshot, "Save a PNG of the screen: PATH or PATH@SECONDS, then exit");
+    app.add_flag("--editor-mode", options.editorMode, "Editor run: fake ads and test modes");
+    app.add_option("--width", options.width, "Window or headless screen width")->check(CLI::Range(64, 8192));
+    app.add_option("--height", options.height, "Window or headless screen height")->check(CLI::Range(64, 8192));
+
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::CallForHelp&) {
+        std::cout << app.help();
+        return {std::nullopt, 0};
+    } catch (const CLI::CallForVersion&) {
+        std::cout << app.version() << "\n";
+        return {std::nullopt, 0};
+    } catch (const CLI::ParseError& e) {
+        std::cerr << "ringstep: " << e.what() << "\nRun 'ringstep --help' for the flags.\n";
+        return {std::nullopt, 2};
+    }
+
+    if (*framesOpt) {
+        options.frames = frames;
+    }
+    if (*secondsOpt) {
+        options.seconds = seconds;
+    }
+    if (!options.screenshot.empty() && !engine::ParseScreenshotArgument(options.screenshot)) {
+        std::cerr << "ringstep: --screenshot: expected PATH or PATH@SECONDS, got '" << options.screenshot << "'\n";
+        return {std::nullopt, 2};
+    }
+    if (options.dataDir.empty()) {
+        options.dataDir = FromEnvironment("RINGSTEP_DATA_DIR");
+    }
+    if (options.dataDir.empty()) {
+        options.dataDir = engine::Application::DefaultDataPath();
+    }
+    if (options.deviceId.empty()) {
+        options.deviceId = FromEnvironment("RINGSTEP_DEVICE_ID");
+    }
+    if (options.contentDir.empty()) {
+        options.contentDir = RINGSTEP_CONTENT_DIR;
+        if (!std::filesystem::is_directory(options.contentDir)) {
+            std::cerr << "ringstep: the content folder '" << options.contentDir
+                      << "' is missing; pass --content-dir DIR\n";
+            return {std::nullopt, 2};
+        }
+    }
+    if (options.logFile.empty()) {
+        options.logFile = options.dataDir + "/logs/ringstep.log";
+    }
+    return {options, 0};
+}

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+// What the player or a test asked for on the command line, resolved against
+// the environment (RINGSTEP_DATA_DIR, RINGSTEP_DEVICE_ID, XDG folders).
+struct LaunchOptions {
+    bool headless = false;
+    std::optional<long> frames;
+    std::optional<double> seconds;
+    std::string dataDir;
+    std::string deviceId; // empty: the stable per-user id
+    std::string contentDir;
+    std::string logFile;
+    std::string screenshot; // PATH or PATH@SECONDS
+    bool editorMode = false;
+    int width = 540;
+    int height = 960;
+};
+
+struct ParseOutcome {
+    std::optional<LaunchOptions> options; // none: exit with exitCode
+    int exitCode = 0;
+};
+
+// Parses argv. Help and version print and ask for exit 0; a bad flag or value
+// prints a clear message on stderr and asks for exit 2.
+ParseOutcome ParseCommandLine(int argc, char** argv);

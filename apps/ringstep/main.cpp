@@ -1,0 +1,32 @@
+#include "command_line.h"
+
+#include "engine/core/log.h"
+#include "engine/core/platform.h"
+#include "engine/runtime/runtime.h"
+
+int main(int argc, char** argv) {
+    ParseOutcome parsed = ParseCommandLine(argc, argv);
+    if (!parsed.options) {
+        return parsed.exitCode;
+    }
+    const LaunchOptions& options = *parsed.options;
+
+    engine::logging::SetLogFile(options.logFile);
+    engine::Application::SetPersistentDataPath(options.dataDir);
+    engine::Application::SetContentPath(options.contentDir);
+    engine::Application::SetEditor(options.editorMode);
+    if (!options.deviceId.empty()) {
+        engine::SystemInfo::SetDeviceUniqueIdentifier(options.deviceId);
+    }
+    engine::Debug::Log(std::string("Ringstep ") + engine::Application::version() + ": data in '" +
+                       options.dataDir + "', content in '" + options.contentDir + "'");
+
+    engine::RuntimeSettings settings;
+    settings.headless = options.headless;
+    settings.width = options.width;
+    settings.height = options.height;
+    settings.frames = options.frames;
+    settings.seconds = options.seconds;
+    settings.screenshot = options.screenshot;
+    return engine::Runtime::Run(settings, [] { return true; });
+}

@@ -1,0 +1,114 @@
+#include "engine/audio/audio_system.h"
+
+#include "engine/audio/audio_clip.h"
+#include "engine/audio/audio_device.h"
+#include "engine/audio/audio_format.h"
+#include "engine/audio/audio_lock.h"
+#include "engine/audio/audio_playback.h"
+
+#include <algorithm>
+#include <cstring>
+#include <mutex>
+#include <utility>
+#include <vector>
+
+namespace engine {
+namespace {
+
+struct TapEntry {
+    int id;
+    AudioTap tap;
+};
+
+struct State {
+    std::vector<AudioPlayback*> playbacks; // guarded by AudioLock()
+    std::unique_ptr<AudioDevice> device;   // main thread
+    std::mutex tapMutex;
+    std::vector<TapEntry> taps; // guarded by tapMutex
+    int nextTapId = 1;
+};
+
+State& Audio() {
+    static State state;
+    return state;
+}
+
+} // namespace
+
+std::mutex& AudioLock() {
+    static std::mutex mutex;
+    return mutex;
+}
+
+bool AudioSystem::SetDevice(std::unique_ptr<AudioDevice> device) {
+    State& audio = Audio();
+    if (audio.device)
+        audio.device->Close();
+    audio.device = std::move(device);
+    return audio.device && audio.device->Open();
+}
+
+AudioDevice* AudioSystem::device() {
+    return Audio().device.get();
+}
+
+void AudioSystem::Update(double elapsedSec) {
+    State& audio = Audio();
+    if (audio.device)
+        audio.device->Pull(elapsedSec);
+    std::vector<std::shared_ptr<const AudioSamples>> graveyard;
+    {
+        std::lock_guard lock(AudioLock());
+        for (AudioPlayback* playback : audio.playbacks)
+            playback->CollectFinishedLocked(graveyard);
+    }
+}
+
+void AudioSystem::Mix(float* out, int frames) {
+    State& audio = Audio();
+    std::fill_n(out, static_cast<size_t>(frames) * kOutputChannels, 0.0f);
+    {
+        std::lock_guard lock(AudioLock());
+        for (AudioPlayback* playback : audio.playbacks)
+            playback->MixLocked(out, frames);
+    }
+    std::lock_guard lock(audio.tapMutex);
+    const std::span<const float> block(out, static_cast<size_t>(frames) * kOutputChannels);
+    for (const TapEntry& entry : audio.taps)
+        entry.tap(block);
+}
+
+int AudioSystem::AddTap(AudioTap tap) {
+    State& audio = Audio();
+    std::lock_guard lock(audio.tapMutex);
+    const int id = audio.nextTapId++;
+    audio.taps.push_back({id, std::move(tap)});
+    return id;
+}
+
+void AudioSystem::RemoveTap(int id) {
+    State& audio = Audio();
+    std::lock_guard lock(audio.tapMutex);
+    std::erase_if(audio.taps, [id](const TapEntry& entry) { return entry.id == id; });
+}
+
+void AudioSystem::Reset() {
+    State& audio = Audio();
+    if (audio.device)
+        audio.device->Close();
+    audio.device.reset();
+    std::lock_guard lock(audio.tapMutex);
+    audio.taps.clear();
+}
+
+void AudioSystem::Register(AudioPlayback* playback) {
+    std::lock_guard lock(AudioLock());
+    Audio().playbacks.push_back(playback);
+}
+
+void AudioSystem::Unregister(AudioPlayback* playback) {
+    std::lock_guard lock(AudioLock());
+    std::erase(Audio().playbacks, playback);
+}
+
+} // namespace engine

@@ -1,0 +1,139 @@
+#include "engine/core/platform.h"
+
+#include "engine/core/log.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <unistd.h>
+
+#ifndef RINGSTEP_CONTENT_DIR
+#define RINGSTEP_CONTENT_DIR "content"
+#endif
+#ifndef RINGSTEP_VERSION
+#define RINGSTEP_VERSION "0.0.0"
+#endif
+
+namespace engine {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct PlatformState {
+    std::string dataPath;
+    std::string contentPath = RINGSTEP_CONTENT_DIR;
+    std::string deviceId;
+    bool editor = false;
+};
+
+PlatformState& State() {
+    static PlatformState state;
+    return state;
+}
+
+std::string HomeFolder() {
+    const char* home = std::getenv("HOME");
+    return home && *home ? home : "/tmp";
+}
+
+std::string XdgFolder(const char* variable, const char* fallbackUnderHome) {
+    const char* value = std::getenv(variable);
+    if (value && *value) {
+        return value;
+    }
+    return HomeFolder() + "/" + fallbackUnderHome;
+}
+
+std::string RandomHexId() {
+    std::random_device device;
+    std::mt19937_64 rng((static_cast<uint64_t>(device()) << 32) ^ device());
+    static const char* digits = "0123456789abcdef";
+    std::string id;
+    for (int i = 0; i < 32; ++i) {
+        id.push_back(digits[rng() % 16]);
+    }
+    return id;
+}
+
+std::string StripTrailingSeparators(std::string path) {
+    while (path.size() > 1 && path.back() == '/') {
+        path.pop_back();
+    }
+    return path;
+}
+
+} // namespace
+
+const std::string& Application::persistentDataPath() {
+    PlatformState& state = State();
+    if (state.dataPath.empty()) {
+        state.dataPath = DefaultDataPath();
+    }
+    return state.dataPath;
+}
+
+void Application::SetPersistentDataPath(std::string path) { State().dataPath = StripTrailingSeparators(path); }
+
+const std::string& Application::contentPath() { return State().contentPath; }
+
+void Application::SetContentPath(std::string path) { State().contentPath = StripTrailingSeparators(path); }
+
+bool Application::isEditor() { return State().editor; }
+
+void Application::SetEditor(bool editor) { State().editor = editor; }
+
+const char* Application::version() { return RINGSTEP_VERSION; }
+
+std::string Application::DefaultDataPath() { return XdgFolder("XDG_DATA_HOME", ".local/share") + "/ringstep"; }
+
+const std::string& SystemInfo::deviceUniqueIdentifier() {
+    PlatformState& state = State();
+    if (state.deviceId.empty()) {
+        state.deviceId = LoadOrCreateUserDeviceId();
+    }
+    return state.deviceId;
+}
+
+void SystemInfo::SetDeviceUniqueIdentifier(std::string id) { State().deviceId = std::move(id); }
+
+int SystemInfo::systemMemorySize() {
+    long pages = sysconf(_SC_PHYS_PAGES);
+    long pageSize = sysconf(_SC_PAGE_SIZE);
+    if (pages <= 0 || pageSize <= 0) {
+        return 0;
+    }
+    return static_cast<int>(static_cast<long long>(pages) * pageSize / (1024 * 1024));
+}
+
+std::string SystemInfo::LoadOrCreateUserDeviceId() {
+    fs::path file = fs::path(XdgFolder("XDG_CONFIG_HOME", ".config")) / "ringstep" / "device-id";
+    {
+        std::ifstream in(file);
+        std::string id;
+        if (in && std::getline(in, id) && !id.empty()) {
+            return id;
+        }
+    }
+    std::string id = RandomHexId();
+    std::error_code ec;
+    fs::create_directories(file.parent_path(), ec);
+    fs::path temp = file;
+    temp += ".tmp";
+    {
+        std::ofstream out(temp, std::ios::trunc);
+        out << id << '\n';
+        if (!out) {
+            Debug::LogWarning("Device: cannot write '" + file.string() + "'; using an id for this run only");
+            return id;
+        }
+    }
+    fs::rename(temp, file, ec);
+    if (ec) {
+        Debug::LogWarning("Device: cannot keep '" + file.string() + "' (" + ec.message() +
+                          "); using an id for this run only");
+    }
+    return id;
+}
+
+} // namespace engine

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <string>
+
+namespace engine {
+
+// Where the game's files live. Set once at start-up (flags, environment) and
+// by the test harness; read everywhere. Main thread only.
+class Application {
+public:
+    // The per-user persistent data folder (saves, preferences, analytics),
+    // without a trailing separator. Created on first use.
+    static const std::string& persistentDataPath();
+    static void SetPersistentDataPath(std::string path);
+
+    // The content folder (holds Resources/).
+    static const std::string& contentPath();
+    static void SetContentPath(std::string path);
+
+    // The "editor run" switch: fake ads and test modes instead of a device-like run.
+    static bool isEditor();
+    static void SetEditor(bool editor);
+
+    static const char* version();
+
+    // $XDG_DATA_HOME/ringstep, else ~/.local/share/ringstep.
+    static std::string DefaultDataPath();
+};
+
+class SystemInfo {
+public:
+    // A stable identifier of this device, never empty. Injected by flags and
+    // tests; otherwise generated once per user and kept outside the data folder
+    // (so clearing saves does not change it).
+    static const std::string& deviceUniqueIdentifier();
+    static void SetDeviceUniqueIdentifier(std::string id);
+
+    // Physical memory in megabytes.
+    static int systemMemorySize();
+
+    // Reads or creates the per-user identifier file under $XDG_CONFIG_HOME
+    // (or ~/.config)/ringstep/device-id. Falls back to a random id for this run
+    // when the file cannot be written, and logs why.
+    static std::string LoadOrCreateUserDeviceId();
+};
+
+} // namespace engine

@@ -1,0 +1,109 @@
+#include "engine/core/player_prefs.h"
+
+#include "engine/core/file_io.h"
+#include "engine/core/json_record.h"
+#include "engine/core/platform.h"
+
+#include <filesystem>
+
+namespace engine {
+namespace {
+
+struct PrefsState {
+    bool loaded = false;
+    std::string path;
+    Json values = Json::object();
+};
+
+PrefsState& State() {
+    static PrefsState state;
+    return state;
+}
+
+std::string PrefsPath() { return Application::persistentDataPath() + "/prefs.json"; }
+
+PrefsState& Loaded() {
+    PrefsState& state = State();
+    std::string path = PrefsPath();
+    if (state.loaded && state.path == path) {
+        return state;
+    }
+    state.loaded = true;
+    state.path = path;
+    state.values = Json::object();
+    if (!std::filesystem::exists(path)) {
+        return state;
+    }
+    std::string error;
+    auto bytes = ReadFileBytes(path, &error);
+    Json parsed = bytes ? Json::parse(*bytes, nullptr, false) : Json();
+    if (bytes && !parsed.is_discarded() && parsed.is_object()) {
+        state.values = std::move(parsed);
+        return state;
+    }
+    std::error_code ec;
+    std::filesystem::rename(path, path + ".bad", ec);
+    Debug::LogError("PlayerPrefs: cannot read file='" + path + "' (" + (bytes ? "not a JSON object" : error) +
+                    "); kept as prefs.json.bad, starting empty");
+    return state;
+}
+
+void Write(PrefsState& state) {
+    std::string error;
+    if (!EnsureFolder(Application::persistentDataPath(), &error) ||
+        !WriteFileAtomic(state.path, state.values.dump(), &error)) {
+        Debug::LogError("PlayerPrefs: cannot write file='" + state.path + "' (" + error +
+                        "); the change is kept for this run");
+    }
+}
+
+template <typename T> T Get(const std::string& key, const T& defaultValue) {
+    const Json& values = Loaded().values;
+    auto it = values.find(key);
+    if (it == values.end()) {
+        return defaultValue;
+    }
+    if constexpr (std::is_same_v<T, std::string>) {
+        return it->is_string() ? it->template get<std::string>() : defaultValue;
+    } else {
+        return it->is_number() ? it->template get<T>() : defaultValue;
+    }
+}
+
+template <typename T> void Set(const std::string& key, const T& value) {
+    PrefsState& state = Loaded();
+    state.values[key] = value;
+    Write(state);
+}
+
+} // namespace
+
+int PlayerPrefs::GetInt(const std::string& key, int defaultValue) { return Get(key, defaultValue); }
+float PlayerPrefs::GetFloat(const std::string& key, float defaultValue) { return Get(key, defaultValue); }
+std::string PlayerPrefs::GetString(const std::string& key, const std::string& defaultValue) {
+    return Get(key, defaultValue);
+}
+void PlayerPrefs::SetInt(const std::string& key, int value) { Set(key, value); }
+void PlayerPrefs::SetFloat(const std::string& key, float value) { Set(key, value); }
+void PlayerPrefs::SetString(const std::string& key, const std::string& value) { Set(key, value); }
+
+bool PlayerPrefs::HasKey(const std::string& key) { return Loaded().values.contains(key); }
+
+void PlayerPrefs::DeleteKey(const std::string& key) {
+    PrefsState& state = Loaded();
+    if (state.values.erase(key) > 0) {
+        Write(state);
+    }
+}
+
+void PlayerPrefs::DeleteAll() {
+    PrefsState& state = Loaded();
+    state.values = Json::object();
+    Write(state);
+}
+
+void PlayerPrefs::Save() {}
+
+void PlayerPrefs::Reload() { State().loaded = false; }
+
+} // namespace engine

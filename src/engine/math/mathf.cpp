@@ -1,0 +1,26 @@
+#include "engine/math/mathf.h"
+
+namespace engine {
+
+float Mathf::SmoothDamp(float current, float target, float& currentVelocity, float smoothTime,
+                        float deltaTime, float maxSpeed) {
+    smoothTime = std::max(0.0001f, smoothTime);
+    const float omega = 2.0f / smoothTime;
+    const float x = omega * deltaTime;
+    const float exp = 1.0f / (1.0f + x + 0.48f * x * x + 0.235f * x * x * x);
+    const float originalTarget = target;
+    const float maxChange = maxSpeed * smoothTime;
+    float change = Clamp(current - target, -maxChange, maxChange);
+    target = current - change;
+    const float temp = (currentVelocity + omega * change) * deltaTime;
+    currentVelocity = (currentVelocity - omega * temp) * exp;
+    float output = target + (change + temp) * exp;
+    // Never overshoot the target.
+    if ((originalTarget - current > 0.0f) == (output > originalTarget)) {
+        output = originalTarget;
+        currentVelocity = deltaTime > 0.0f ? (output - originalTarget) / deltaTime : 0.0f;
+    }
+    return output;
+}
+
+} // namespace engine

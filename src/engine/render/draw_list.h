@@ -1,0 +1,39 @@
+#pragma once
+
+#include "engine/render/material.h"
+
+#include <SDL.h>
+
+#include <vector>
+
+namespace engine {
+
+// One frame's triangles for one camera, in target pixels (SDL's top-left
+// origin). Submit draws them back to front: by sortingOrder first (lower
+// first), then farther before nearer, then in the order they were added; runs
+// of triangles with the same texture and blending go out as one
+// SDL_RenderGeometry call.
+class DrawList {
+public:
+    void Clear();
+    // depth: distance along the camera's forward; texture may be null.
+    void AddTriangle(const SDL_Vertex& a, const SDL_Vertex& b, const SDL_Vertex& c, float depth,
+                     int sortingOrder, SDL_Texture* texture, BlendMode blend);
+    int triangleCount() const { return static_cast<int>(keys.size()); }
+    // Returns the number of draw calls made.
+    int Submit(SDL_Renderer* renderer);
+
+private:
+    struct Key {
+        float depth;
+        int sortingOrder;
+        int index;
+        SDL_Texture* texture;
+        BlendMode blend;
+    };
+    std::vector<SDL_Vertex> vertices;
+    std::vector<Key> keys;
+    std::vector<SDL_Vertex> batch;
+};
+
+} // namespace engine

@@ -1,0 +1,13 @@
+#pragma once
+
+namespace engine {
+
+// Teaches Resources::Load<Texture2D> and Resources::Load<Sprite> to read
+// images under <content>/Resources/ ("Sprites/Icons/star" finds star.png,
+// .jpg or the path as given). A missing or unreadable image gives the
+// magenta placeholder (a whole-texture sprite of it) with one log line naming
+// the path; the result is cached, so asking again logs nothing more. Sprites
+// made this way have a centred pivot and 100 pixels per unit. Idempotent.
+void RegisterImageLoaders();
+
+} // namespace engine

@@ -1,0 +1,156 @@
+#include "engine/render/texture.h"
+
+#include "engine/core/log.h"
+#include "engine/window/window.h"
+
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+namespace engine {
+namespace {
+
+SDL_Surface* ToArgb(SDL_Surface* source) {
+    if (source == nullptr)
+        return nullptr;
+    if (source->format->format == SDL_PIXELFORMAT_ARGB8888)
+        return source;
+    SDL_Surface* converted = SDL_ConvertSurfaceFormat(source, SDL_PIXELFORMAT_ARGB8888, 0);
+    SDL_FreeSurface(source);
+    return converted;
+}
+
+SDL_Surface* MakePlaceholderSurface() {
+    constexpr int kSize = 16;
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, kSize, kSize, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (surface == nullptr)
+        return nullptr;
+    for (int y = 0; y < kSize; ++y) {
+        auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(surface->pixels) + y * surface->pitch);
+        for (int x = 0; x < kSize; ++x)
+            row[x] = ((x / 4 + y / 4) % 2 == 0) ? 0xFFFF00FFu : 0xFF000000u;
+    }
+    return surface;
+}
+
+} // namespace
+
+Texture2D::Texture2D(SDL_Surface* surface, std::string name, bool isPlaceholder)
+    : surface(surface), textureName(std::move(name)), placeholder(isPlaceholder) {}
+
+Texture2D::~Texture2D() {
+    // A renderer frees its textures with it; only a live one's are ours to free.
+    if (uploaded != nullptr && uploadGeneration == Window::deviceGeneration())
+        SDL_DestroyTexture(uploaded);
+    SDL_FreeSurface(surface);
+}
+
+std::shared_ptr<const Texture2D> Texture2D::Placeholder() {
+    static const std::shared_ptr<const Texture2D> placeholder(
+        new Texture2D(MakePlaceholderSurface(), "placeholder", true));
+    return placeholder;
+}
+
+std::shared_ptr<const Texture2D> Texture2D::White() {
+    static const std::shared_ptr<const Texture2D> white = [] {
+        const std::uint32_t pixel = 0xFFFFFFFFu;
+        return FromPixels(1, 1, &pixel, "white");
+    }();
+    return white;
+}
+
+std::shared_ptr<const Texture2D> Texture2D::SoftGlow() {
+    static const std::shared_ptr<const Texture2D> glow = [] {
+        constexpr int kSize = 64;
+        std::vector<std::uint32_t> pixels(kSize * kSize);
+        for (int y = 0; y < kSize; ++y) {
+            for (int x = 0; x < kSize; ++x) {
+                const float dx = (static_cast<float>(x) + 0.5f) / kSize * 2.0f - 1.0f;
+                const float dy = (static_cast<float>(y) + 0.5f) / kSize * 2.0f - 1.0f;
+                const float r = std::min(1.0f, std::sqrt(dx * dx + dy * dy));
+                // A bright core with a long soft tail, like bloom around a lamp.
+                const float alpha = std::clamp(
+                    0.75f * std::pow(1.0f - r, 2.4f) + 0.25f * std::pow(1.0f - r, 6.0f), 0.0f, 1.0f);
+                pixels[y * kSize + x] = 0xFFFFFF00u | static_cast<std::uint32_t>(alpha * 255.0f + 0.5f);
+            }
+        }
+        return FromPixels(kSize, kSize, pixels.data(), "glow");
+    }();
+    return glow;
+}
+
+std::shared_ptr<const Texture2D> Texture2D::Load(const std::string& filePath) {
+    SDL_Surface* loaded = IMG_Load(filePath.c_str());
+    if (loaded == nullptr) {
+        Debug::LogError("Texture: cannot read image (file='" + filePath + "'): " + IMG_GetError() +
+                        "; placeholder used");
+        return Placeholder();
+    }
+    return FromSurface(loaded, filePath);
+}
+
+std::shared_ptr<const Texture2D> Texture2D::FromSurface(SDL_Surface* source, std::string name) {
+    SDL_Surface* converted = ToArgb(source);
+    if (converted == nullptr) {
+        Debug::LogError("Texture: no pixels for '" + name + "'; placeholder used");
+        return Placeholder();
+    }
+    return std::shared_ptr<const Texture2D>(new Texture2D(converted, std::move(name), false));
+}
+
+std::shared_ptr<const Texture2D> Texture2D::FromPixels(int width, int height, const std::uint32_t* pixelsRgba,
+                                                       std::string name) {
+    if (width < 1 || height < 1 || pixelsRgba == nullptr) {
+        Debug::LogError("Texture: empty pixel block for '" + name + "'; placeholder used");
+        return Placeholder();
+    }
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (surface == nullptr) {
+        Debug::LogError(std::string("Texture: SDL_CreateRGBSurfaceWithFormat failed: ") + SDL_GetError());
+        return Placeholder();
+    }
+    for (int y = 0; y < height; ++y) {
+        auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(surface->pixels) + y * surface->pitch);
+        for (int x = 0; x < width; ++x) {
+            std::uint32_t rgba = pixelsRgba[y * width + x];
+            row[x] = (rgba >> 8) | (rgba << 24);
+        }
+    }
+    return std::shared_ptr<const Texture2D>(new Texture2D(surface, std::move(name), false));
+}
+
+std::uint32_t Texture2D::GetPixelRgba(int x, int y) const {
+    if (surface == nullptr || x < 0 || y < 0 || x >= surface->w || y >= surface->h)
+        return 0;
+    auto* row =
+        reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(surface->pixels) + y * surface->pitch);
+    std::uint32_t argb = row[x];
+    return (argb << 8) | (argb >> 24);
+}
+
+SDL_Texture* Texture2D::NativeTexture(SDL_Renderer* renderer) const {
+    std::uint64_t current = Window::deviceGeneration();
+    if (uploaded != nullptr && uploadedTo == renderer && uploadGeneration == current)
+        return uploaded;
+    if (uploaded != nullptr && uploadGeneration == current)
+        SDL_DestroyTexture(uploaded);
+    uploaded = nullptr;
+    if (renderer == nullptr || surface == nullptr)
+        return nullptr;
+    uploaded = SDL_CreateTextureFromSurface(renderer, surface);
+    uploadedTo = renderer;
+    uploadGeneration = current;
+    if (uploaded == nullptr) {
+        if (!isUploadFailed)
+            Debug::LogError("Texture: upload of '" + textureName + "' failed: " + SDL_GetError());
+        isUploadFailed = true;
+        return nullptr;
+    }
+    SDL_SetTextureBlendMode(uploaded, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(uploaded, placeholder ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
+    return uploaded;
+}
+
+} // namespace engine

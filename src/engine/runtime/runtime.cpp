@@ -1,0 +1,126 @@
+#include "engine/runtime/runtime.h"
+
+#include "engine/audio/audio_system.h"
+#include "engine/audio/sdl_audio_device.h"
+#include "engine/audio/virtual_audio_device.h"
+#include "engine/core/log.h"
+#include "engine/loop/player_loop.h"
+#include "engine/render/frame_capture.h"
+#include "engine/render/render_system.h"
+#include "engine/time/clock.h"
+#include "engine/ui/ui_system.h"
+#include "engine/time/time.h"
+#include "engine/window/window.h"
+
+#include <SDL.h>
+#include <csignal>
+#include <memory>
+
+namespace engine {
+namespace {
+
+constexpr double kHeadlessFrameSec = 1.0 / 60.0;
+// Without vsync (software renderers, some X servers) a window would spin a
+// core; frames shorter than this sleep the rest away.
+constexpr double kShortestWindowFrameSec = 1.0 / 240.0;
+
+volatile std::sig_atomic_t interrupted = 0;
+
+void OnInterrupt(int) { interrupted = 1; }
+
+bool InstallAudio(bool headless) {
+    AudioSystem::Install();
+    if (headless) {
+        return VirtualAudioDevice::Install() != nullptr;
+    }
+    if (AudioSystem::SetDevice(std::make_unique<SdlAudioDevice>())) {
+        return true;
+    }
+    // A machine without a sound card still plays, silently.
+    Debug::LogWarning("Runtime: no audio device; playing without sound");
+    return false;
+}
+
+} // namespace
+
+int Runtime::Run(const RuntimeSettings& settings, const std::function<bool()>& boot) {
+    std::signal(SIGINT, OnInterrupt);
+    std::signal(SIGTERM, OnInterrupt);
+
+    WindowSettings windowSettings;
+    windowSettings.headless = settings.headless;
+    windowSettings.width = settings.width;
+    windowSettings.height = settings.height;
+    std::unique_ptr<Window> window = Window::Open(windowSettings);
+    if (!window) {
+        Debug::LogError("Runtime: cannot open the window; try --headless");
+        return 1;
+    }
+    VirtualClock* virtualClock = nullptr;
+    if (settings.headless) {
+        auto clock = std::make_unique<VirtualClock>();
+        virtualClock = clock.get();
+        Time::SetClock(std::move(clock));
+    } else {
+        Time::SetClock(std::make_unique<SteadyClock>());
+    }
+
+    RenderSystem::Install();
+    UISystem::Install();
+    InstallAudio(settings.headless);
+
+    int exitCode = 0;
+    if (!settings.screenshot.empty()) {
+        auto request = ParseScreenshotArgument(settings.screenshot);
+        if (!request) {
+            return 2;
+        }
+        ScheduledScreenshot::Install(*request, [&exitCode](bool isSaved) {
+            if (!isSaved) {
+                exitCode = 1;
+            }
+            PlayerLoop::Quit();
+        });
+    }
+
+    if (!boot()) {
+        Debug::LogError("Runtime: start-up failed; see the lines above");
+        AudioSystem::Reset();
+        return 1;
+    }
+
+    long frames = 0;
+    double startSec = Time::clock().NowSec();
+    while (!PlayerLoop::isQuitRequested()) {
+        if (interrupted) {
+            Debug::Log("Runtime: interrupted; quitting");
+            PlayerLoop::Quit();
+            break;
+        }
+        if (settings.frames && frames >= *settings.frames) {
+            break;
+        }
+        if (settings.seconds && Time::clock().NowSec() - startSec >= *settings.seconds - 1e-9) {
+            break;
+        }
+        double frameStartSec = Time::clock().NowSec();
+        if (virtualClock) {
+            virtualClock->Advance(kHeadlessFrameSec);
+        }
+        PlayerLoop::Tick();
+        ++frames;
+        if (!virtualClock) {
+            double spentSec = Time::clock().NowSec() - frameStartSec;
+            if (spentSec < kShortestWindowFrameSec) {
+                SDL_Delay(static_cast<Uint32>((kShortestWindowFrameSec - spentSec) * 1000.0) + 1);
+            }
+        }
+    }
+    if (!PlayerLoop::isQuitRequested()) {
+        PlayerLoop::Quit();
+    }
+    AudioSystem::Reset();
+    return exitCode;
+}
+
+} // namespace engine

@@ -1,0 +1,248 @@
+#include "engine/text/rich_text.h"
+
+#include <algorithm>
+#include <array>
+#include <cctype>
+#include <utility>
+
+namespace engine {
+
+namespace {
+
+int HexDigit(char c) {
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    return -1;
+}
+
+std::string Lower(std::string_view s) {
+    std::string out(s);
+    std::transform(out.begin(), out.end(), out.begin(), [](unsigned char c) { return std::tolower(c); });
+    return out;
+}
+
+struct NamedColor {
+    const char* name;
+    SDL_Color color;
+};
+
+constexpr std::array<NamedColor, 16> kNamedColors{{
+    {"aqua", {0, 255, 255, 255}},
+    {"black", {0, 0, 0, 255}},
+    {"blue", {0, 0, 255, 255}},
+    {"brown", {165, 42, 42, 255}},
+    {"cyan", {0, 255, 255, 255}},
+    {"green", {0, 128, 0, 255}},
+    {"grey", {128, 128, 128, 255}},
+    {"lime", {0, 255, 0, 255}},
+    {"magenta", {255, 0, 255, 255}},
+    {"navy", {0, 0, 128, 255}},
+    {"orange", {255, 165, 0, 255}},
+    {"purple", {128, 0, 128, 255}},
+    {"red", {255, 0, 0, 255}},
+    {"white", {255, 255, 255, 255}},
+    {"yellow", {255, 255, 0, 255}},
+    {"gray", {128, 128, 128, 255}},
+}};
+
+enum class TagKind { None, ColorOpen, ColorClose, Ignored };
+
+struct Tag {
+    TagKind kind = TagKind::None;
+    SDL_Color color{};
+    std::size_t length = 0;
+    std::string name;
+    bool isClosing = false;
+};
+
+// Reads a tag starting at text[at] == '<'.
+Tag ReadTag(std::u32string_view text, std::size_t at) {
+    Tag tag;
+    const std::size_t close = text.find(U'>', at + 1);
+    if (close == std::u32string_view::npos || close == at + 1) {
+        return tag;
+    }
+    std::string body;
+    for (std::size_t i = at + 1; i < close; ++i) {
+        if (text[i] > 0x7f) {
+            return tag;
+        }
+        body.push_back(static_cast<char>(text[i]));
+    }
+    tag.length = close - at + 1;
+    if (body[0] == '/') {
+        tag.isClosing = true;
+        tag.name = Lower(body.substr(1));
+        if (tag.name == "color") {
+            tag.kind = TagKind::ColorClose;
+        } else if (tag.name == "b" || tag.name == "i" || tag.name == "size") {
+            tag.kind = TagKind::Ignored;
+        }
+        return tag;
+    }
+    const std::size_t equals = body.find('=');
+    tag.name = Lower(body.substr(0, equals));
+    std::string value = equals == std::string::npos ? std::string() : body.substr(equals + 1);
+    if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') &&
+        value.back() == value.front()) {
+        value = value.substr(1, value.size() - 2);
+    }
+    if (tag.name == "color" && ParseTagColor(value, tag.color)) {
+        tag.kind = TagKind::ColorOpen;
+    } else if ((tag.name == "b" || tag.name == "i") && equals == std::string::npos) {
+        tag.kind = TagKind::Ignored;
+    } else if (tag.name == "size" && !value.empty()) {
+        tag.kind = TagKind::Ignored;
+    }
+    return tag;
+}
+
+} // namespace
+
+std::u32string DecodeUtf8(std::string_view text) {
+    std::u32string out;
+    out.reserve(text.size());
+    std::size_t i = 0;
+    while (i < text.size()) {
+        const auto lead = static_cast<unsigned char>(text[i]);
+        int extra = 0;
+        char32_t cp = 0;
+        if (lead < 0x80) {
+            cp = lead;
+        } else if ((lead & 0xe0) == 0xc0) {
+            extra = 1;
+            cp = lead & 0x1f;
+        } else if ((lead & 0xf0) == 0xe0) {
+            extra = 2;
+            cp = lead & 0x0f;
+        } else if ((lead & 0xf8) == 0xf0) {
+            extra = 3;
+            cp = lead & 0x07;
+        } else {
+            out.push_back(U'\uFFFD');
+            ++i;
+            continue;
+        }
+        bool isValid = true;
+        for (int k = 1; k <= extra; ++k) {
+            if (i + k >= text.size() || (static_cast<unsigned char>(text[i + k]) & 0xc0) != 0x80) {
+                isValid = false;
+                break;
+            }
+            cp = (cp << 6) | (static_cast<unsigned char>(text[i + k]) & 0x3f);
+        }
+        if (!isValid) {
+            out.push_back(U'\uFFFD');
+            ++i;
+            continue;
+        }
+        out.push_back(cp);
+        i += extra + 1;
+    }
+    return out;
+}
+
+std::string EncodeUtf8(std::u32string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (char32_t cp : text) {
+        if (cp < 0x80) {
+            out.push_back(static_cast<char>(cp));
+        } else if (cp < 0x800) {
+            out.push_back(static_cast<char>(0xc0 | (cp >> 6)));
+            out.push_back(static_cast<char>(0x80 | (cp & 0x3f)));
+        } else if (cp < 0x10000) {
+            out.push_back(static_cast<char>(0xe0 | (cp >> 12)));
+            out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3f)));
+            out.push_back(static_cast<char>(0x80 | (cp & 0x3f)));
+        } else {
+            out.push_back(static_cast<char>(0xf0 | (cp >> 18)));
+            out.push_back(static_cast<char>(0x80 | ((cp >> 12) & 0x3f)));
+            out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3f)));
+            out.push_back(static_cast<char>(0x80 | (cp & 0x3f)));
+        }
+    }
+    return out;
+}
+
+bool ParseTagColor(std::string_view value, SDL_Color& color) {
+    if (!value.empty() && value[0] == '#') {
+        std::string_view hex = value.substr(1);
+        for (char c : hex) {
+            if (HexDigit(c) < 0)
+                return false;
+        }
+        auto pair = [&](std::size_t i) {
+            return static_cast<Uint8>(HexDigit(hex[i]) * 16 + HexDigit(hex[i + 1]));
+        };
+        if (hex.size() == 3) {
+            color = {static_cast<Uint8>(HexDigit(hex[0]) * 17), static_cast<Uint8>(HexDigit(hex[1]) * 17),
+                     static_cast<Uint8>(HexDigit(hex[2]) * 17), 255};
+            return true;
+        }
+        if (hex.size() == 6 || hex.size() == 8) {
+            color = {pair(0), pair(2), pair(4), hex.size() == 8 ? pair(6) : Uint8{255}};
+            return true;
+        }
+        return false;
+    }
+    const std::string name = Lower(value);
+    for (const NamedColor& named : kNamedColors) {
+        if (name == named.name) {
+            color = named.color;
+            return true;
+        }
+    }
+    return false;
+}
+
+std::vector<RichChar> ParseRichText(std::string_view text, SDL_Color baseColor, bool richText) {
+    const std::u32string chars = DecodeUtf8(text);
+    std::vector<RichChar> out;
+    out.reserve(chars.size());
+    std::vector<SDL_Color> colors{baseColor};
+    std::vector<std::string> openIgnored;
+    for (std::size_t i = 0; i < chars.size();) {
+        if (richText && chars[i] == U'<') {
+            const Tag tag = ReadTag(chars, i);
+            bool isConsumed = false;
+            switch (tag.kind) {
+            case TagKind::ColorOpen:
+                colors.push_back(tag.color);
+                isConsumed = true;
+                break;
+            case TagKind::ColorClose:
+                if (colors.size() > 1) {
+                    colors.pop_back();
+                    isConsumed = true;
+                }
+                break;
+            case TagKind::Ignored:
+                if (!tag.isClosing) {
+                    openIgnored.push_back(tag.name);
+                    isConsumed = true;
+                } else if (auto it = std::find(openIgnored.rbegin(), openIgnored.rend(), tag.name);
+                           it != openIgnored.rend()) {
+                    openIgnored.erase(std::next(it).base());
+                    isConsumed = true;
+                }
+                break;
+            case TagKind::None:
+                break;
+            }
+            if (isConsumed) {
+                i += tag.length;
+                continue;
+            }
+        }
+        out.push_back(RichChar{chars[i], colors.back()});
+        ++i;
+    }
+    return out;
+}
+
+} // namespace engine

@@ -1,0 +1,17 @@
+#include "engine/ui/button.h"
+
+namespace engine {
+
+void Button::OnPointerClick(PointerEventData& eventData) {
+    (void)eventData;
+    Press();
+}
+
+void Button::Press() {
+    if (!isActiveAndEnabled() || !IsInteractable()) {
+        return;
+    }
+    onClick.Invoke();
+}
+
+} // namespace engine

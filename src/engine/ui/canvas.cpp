@@ -1,0 +1,174 @@
+#include "engine/ui/canvas.h"
+
+#include "engine/core/log.h"
+#include "engine/objects/game_object.h"
+#include "engine/ui/canvas_scaler.h"
+#include "engine/ui/layout_group.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/window/screen.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <functional>
+
+namespace engine {
+
+namespace {
+
+std::vector<Ref<Canvas>>& EnabledCanvases() {
+    static std::vector<Ref<Canvas>> canvases;
+    return canvases;
+}
+
+long long& EnableCounter() {
+    static long long counter = 0;
+    return counter;
+}
+
+std::vector<std::string>& SortingLayerNames() {
+    static std::vector<std::string> names{"Default"};
+    return names;
+}
+
+void RunLayouts(GameObject& object) {
+    if (!object.activeInHierarchy()) {
+        return;
+    }
+    for (LayoutGroup* group : object.GetComponents<LayoutGroup>()) {
+        if (group->enabled()) {
+            group->SetLayout();
+            break;
+        }
+    }
+    for (int i = 0; i < object.childCount(); ++i) {
+        if (GameObject* child = object.GetChildObject(i)) {
+            RunLayouts(*child);
+        }
+    }
+}
+
+void FitToScreen(Canvas& canvas) {
+    RectTransform* rect = canvas.rectTransform();
+    if (!rect || canvas.renderMode == RenderMode::WorldSpace) {
+        return;
+    }
+    const float scale = canvas.scaleFactor();
+    const Vector2 screen(static_cast<float>(Screen::width()), static_cast<float>(Screen::height()));
+    const Vector3 wantedScale(scale, scale, scale);
+    if (!(rect->localScale() == wantedScale)) {
+        rect->SetLocalScale(wantedScale);
+    }
+    const Vector2 wantedSize = screen / scale;
+    if (!(rect->sizeDelta() == wantedSize)) {
+        rect->SetSizeDelta(wantedSize);
+    }
+    const Vector2 pivot = rect->pivot();
+    const Vector3 wantedPosition(screen.x * pivot.x, screen.y * pivot.y, 0.0f);
+    if (!(rect->localPosition() == wantedPosition)) {
+        rect->SetLocalPosition(wantedPosition);
+    }
+}
+
+} // namespace
+
+UIEvent<>& Canvas::willRenderCanvases() {
+    static UIEvent<> event;
+    return event;
+}
+
+void Canvas::SetScaleFactor(float value) {
+    scale = std::max(value, 0.0001f);
+}
+
+Canvas* Canvas::rootCanvas() const {
+    const Canvas* root = this;
+    for (GameObject* object = gameObject() ? gameObject()->parentObject() : nullptr; object;
+         object = object->parentObject()) {
+        if (Canvas* canvas = object->GetComponent<Canvas>(); canvas && canvas->enabled()) {
+            root = canvas;
+        }
+    }
+    return const_cast<Canvas*>(root);
+}
+
+bool Canvas::isRootCanvas() const {
+    return rootCanvas() == this;
+}
+
+RectTransform* Canvas::rectTransform() const {
+    return dynamic_cast<RectTransform*>(transform());
+}
+
+void Canvas::OnEnable() {
+    enableSerial = ++EnableCounter();
+    EnabledCanvases().push_back(Ref<Canvas>(this));
+    if (!rectTransform()) {
+        Debug::LogWarning(
+            fmt::format("UI: canvas on '{}' has no RectTransform; it lays out nothing", gameObject()->name));
+    }
+}
+
+void Canvas::OnDisable() {
+    auto& canvases = EnabledCanvases();
+    canvases.erase(std::remove_if(canvases.begin(), canvases.end(),
+                                  [this](const Ref<Canvas>& ref) { return !ref || ref.Get() == this; }),
+                   canvases.end());
+}
+
+std::vector<Canvas*> Canvas::RootCanvasesInDrawOrder() {
+    auto& canvases = EnabledCanvases();
+    canvases.erase(
+        std::remove_if(canvases.begin(), canvases.end(), [](const Ref<Canvas>& ref) { return !ref; }),
+        canvases.end());
+    std::vector<Canvas*> roots;
+    for (const Ref<Canvas>& ref : canvases) {
+        Canvas* canvas = ref.Get();
+        if (canvas && canvas->isActiveAndEnabled() && canvas->isRootCanvas()) {
+            roots.push_back(canvas);
+        }
+    }
+    std::stable_sort(roots.begin(), roots.end(), [](const Canvas* a, const Canvas* b) {
+        const bool aOverlay = a->renderMode == RenderMode::ScreenSpaceOverlay;
+        const bool bOverlay = b->renderMode == RenderMode::ScreenSpaceOverlay;
+        if (aOverlay != bOverlay)
+            return !aOverlay;
+        const int aLayer = SortingLayerValue(a->sortingLayerName);
+        const int bLayer = SortingLayerValue(b->sortingLayerName);
+        if (aLayer != bLayer)
+            return aLayer < bLayer;
+        if (a->sortingOrder != b->sortingOrder)
+            return a->sortingOrder < b->sortingOrder;
+        return a->enableSerial < b->enableSerial;
+    });
+    return roots;
+}
+
+void Canvas::ForceUpdateCanvases() {
+    for (Canvas* canvas : RootCanvasesInDrawOrder()) {
+        if (auto* scaler = canvas->GetComponent<CanvasScaler>(); scaler && scaler->enabled()) {
+            scaler->Handle();
+        }
+        FitToScreen(*canvas);
+        RunLayouts(*canvas->gameObject());
+    }
+}
+
+void Canvas::SetSortingLayers(std::vector<std::string> namesInOrder) {
+    if (std::find(namesInOrder.begin(), namesInOrder.end(), "Default") == namesInOrder.end()) {
+        namesInOrder.insert(namesInOrder.begin(), "Default");
+    }
+    SortingLayerNames() = std::move(namesInOrder);
+}
+
+int Canvas::SortingLayerValue(const std::string& name) {
+    const auto& names = SortingLayerNames();
+    const auto found = std::find(names.begin(), names.end(), name);
+    if (found != names.end()) {
+        return static_cast<int>(found - names.begin());
+    }
+    const auto defaultLayer = std::find(names.begin(), names.end(), "Default");
+    return static_cast<int>(defaultLayer - names.begin());
+}
+
+} // namespace engine

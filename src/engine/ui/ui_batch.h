@@ -1,0 +1,44 @@
+#pragma once
+
+#include "engine/math/matrix.h"
+#include "engine/ui/ui_geometry.h"
+
+#include <SDL.h>
+
+#include <optional>
+#include <vector>
+
+namespace engine {
+
+// Draws UI meshes in submission order, merging runs that share a texture and
+// a clip rectangle into one SDL_RenderGeometry call. Positions go through a
+// local-to-screen matrix into UI screen space (pixels, y up) and are flipped to
+// the renderer's top-left origin here. One batch per frame pass; main thread.
+class UIBatch {
+public:
+    UIBatch(SDL_Renderer* renderer, int screenHeightPx);
+    ~UIBatch();
+    UIBatch(const UIBatch&) = delete;
+    UIBatch& operator=(const UIBatch&) = delete;
+
+    // alpha multiplies every vertex's alpha (canvas groups, fades). A null
+    // texture draws plain colour.
+    void Add(const UIMesh& mesh, const Matrix4x4& localToScreen, SDL_Texture* texture, float alpha);
+    // Clip in UI screen space (y up); nullopt draws unclipped.
+    void SetClip(std::optional<Rect> clip);
+    void Flush();
+
+    int drawCalls() const { return calls; }
+    SDL_Renderer* renderer() const { return target; }
+
+private:
+    SDL_Renderer* target;
+    float screenHeight;
+    SDL_Texture* texture = nullptr;
+    std::optional<Rect> clip;
+    std::vector<SDL_Vertex> vertices;
+    std::vector<int> indices;
+    int calls = 0;
+};
+
+} // namespace engine

@@ -1,0 +1,122 @@
+#include "engine/core/file_io.h"
+#include "engine/core/json_record.h"
+#include "engine/core/log.h"
+#include "engine/core/platform.h"
+#include "engine/core/player_prefs.h"
+
+#include "temp_folder.h"
+
+#include <cstdlib>
+#include <fstream>
+#include <gtest/gtest.h>
+
+using namespace engine;
+
+namespace {
+
+class PrefsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Application::SetPersistentDataPath(folder.Str());
+        PlayerPrefs::Reload();
+    }
+    void TearDown() override { PlayerPrefs::Reload(); }
+    TempFolder folder;
+};
+
+} // namespace
+
+TEST_F(PrefsTest, ValuesSurviveARestartAndWrongTypesGiveTheDefault) {
+    PlayerPrefs::SetInt("SessionCount", 3);
+    PlayerPrefs::SetString("LastSessionDate", "12/26/2026");
+    PlayerPrefs::SetFloat("Volume", 0.25f);
+    PlayerPrefs::Reload();
+    EXPECT_EQ(PlayerPrefs::GetInt("SessionCount"), 3);
+    EXPECT_EQ(PlayerPrefs::GetString("LastSessionDate"), "12/26/2026");
+    EXPECT_FLOAT_EQ(PlayerPrefs::GetFloat("Volume"), 0.25f);
+    EXPECT_EQ(PlayerPrefs::GetInt("LastSessionDate", 7), 7);
+    EXPECT_EQ(PlayerPrefs::GetString("Missing", "none"), "none");
+    PlayerPrefs::DeleteKey("SessionCount");
+    PlayerPrefs::Reload();
+    EXPECT_FALSE(PlayerPrefs::HasKey("SessionCount"));
+    EXPECT_TRUE(PlayerPrefs::HasKey("LastSessionDate"));
+}
+
+TEST_F(PrefsTest, DamagedFileIsKeptAsideAndTheStoreStartsEmpty) {
+    std::ofstream(folder.path / "prefs.json") << "{\"SessionCount\": 4,";
+    LogCapture log;
+    EXPECT_EQ(PlayerPrefs::GetInt("SessionCount", -1), -1);
+    EXPECT_TRUE(std::filesystem::exists(folder.path / "prefs.json.bad"));
+    EXPECT_EQ(log.Count(LogLevel::Error, "prefs.json"), 1);
+    PlayerPrefs::SetInt("SessionCount", 5);
+    PlayerPrefs::Reload();
+    EXPECT_EQ(PlayerPrefs::GetInt("SessionCount"), 5);
+}
+
+TEST(FileIo, AtomicWriteReplacesWholeFileAndLeavesNoTemp) {
+    TempFolder folder;
+    std::string path = folder.Str() + "/a.dat";
+    ASSERT_TRUE(WriteFileAtomic(path, "first, longer content"));
+    ASSERT_TRUE(WriteFileAtomic(path, "second"));
+    EXPECT_EQ(ReadFileBytes(path).value(), "second");
+    EXPECT_FALSE(std::filesystem::exists(path + ".tmp"));
+    std::string error;
+    EXPECT_FALSE(WriteFileAtomic(folder.Str() + "/missing/b.dat", "x", &error));
+    EXPECT_FALSE(error.empty());
+}
+
+TEST(JsonRecord, MissingMemberKeepsDefaultAndWrongTypeIsLogged) {
+    struct Record {
+        int price = 10;
+        std::string name = "ball";
+        bool on = true;
+    } record;
+    Json json = Json::parse(R"({"price": "cheap", "on": false})");
+    LogCapture log;
+    EXPECT_FALSE(ReadMember(json, "price", record.price, "test"));
+    EXPECT_FALSE(ReadMember(json, "name", record.name, "test"));
+    EXPECT_TRUE(ReadMember(json, "on", record.on, "test"));
+    EXPECT_EQ(record.price, 10);
+    EXPECT_EQ(record.name, "ball");
+    EXPECT_FALSE(record.on);
+    EXPECT_EQ(log.Count(LogLevel::Warning, "'price'"), 1);
+}
+
+TEST(JsonRecord, UnreadableFileIsLoggedByName) {
+    TempFolder folder;
+    std::ofstream(folder.path / "bad.json") << "[1,";
+    LogCapture log;
+    EXPECT_FALSE(ReadJsonFile(folder.Str() + "/bad.json"));
+    EXPECT_FALSE(ReadJsonFile(folder.Str() + "/none.json"));
+    EXPECT_EQ(log.Count(LogLevel::Error, "bad.json"), 1);
+    EXPECT_EQ(log.Count(LogLevel::Error, "none.json"), 1);
+}
+
+TEST(SystemInfo, UserDeviceIdIsCreatedOnceAndKept) {
+    TempFolder folder;
+    const char* old = std::getenv("XDG_CONFIG_HOME");
+    std::string saved = old ? old : "";
+    setenv("XDG_CONFIG_HOME", folder.Str().c_str(), 1);
+    std::string first = SystemInfo::LoadOrCreateUserDeviceId();
+    std::string second = SystemInfo::LoadOrCreateUserDeviceId();
+    if (old) {
+        setenv("XDG_CONFIG_HOME", saved.c_str(), 1);
+    } else {
+        unsetenv("XDG_CONFIG_HOME");
+    }
+    EXPECT_EQ(first.size(), 32u);
+    EXPECT_EQ(first, second);
+    EXPECT_TRUE(std::filesystem::exists(folder.path / "ringstep" / "device-id"));
+}
+
+TEST(Log, FileReceivesEveryLevel) {
+    TempFolder folder;
+    std::string path = folder.Str() + "/logs/ringstep.log";
+    ASSERT_TRUE(logging::SetLogFile(path));
+    Debug::Log("hello");
+    Debug::LogError("broken");
+    logging::SetLogFile("");
+    std::string text = ReadFileBytes(path).value();
+    EXPECT_NE(text.find("[info] hello"), std::string::npos);
+    EXPECT_NE(text.find("[error] broken"), std::string::npos);
+}

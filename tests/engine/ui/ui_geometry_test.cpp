@@ -1,0 +1,150 @@
+#include "engine/ui/ui_batch.h"
+#include "engine/ui/ui_geometry.h"
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+namespace engine {
+namespace {
+
+// A 100x100 software target cleared to black; geometry in screen units.
+class SoftwareTarget {
+public:
+    SoftwareTarget() {
+        surface = SDL_CreateRGBSurfaceWithFormat(0, 100, 100, 32, SDL_PIXELFORMAT_ARGB8888);
+        renderer = SDL_CreateSoftwareRenderer(surface);
+        SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+        SDL_RenderClear(renderer);
+    }
+    ~SoftwareTarget() {
+        SDL_DestroyRenderer(renderer);
+        SDL_FreeSurface(surface);
+    }
+    void Draw(const UIMesh& mesh) {
+        UIBatch batch(renderer, 100);
+        batch.Add(mesh, Matrix4x4::identity(), nullptr, 1.0f);
+    }
+    // (x, y) in UI space: y up from the bottom edge.
+    bool IsLit(int x, int y) const {
+        const auto* row = static_cast<const Uint32*>(surface->pixels) + (99 - y) * (surface->pitch / 4);
+        return (row[x] & 0x00ffffff) != 0;
+    }
+    SDL_Surface* surface = nullptr;
+    SDL_Renderer* renderer = nullptr;
+};
+
+TEST(UIGeometry, FilledShapesCoverTheirShareOfTheRect) {
+    struct Probe {
+        int x, y;
+        bool isLit;
+    };
+    struct Case {
+        const char* name;
+        FillMethod method;
+        int origin;
+        float amount;
+        bool clockwise;
+        std::vector<Probe> probes;
+    };
+    const std::vector<Case> cases = {
+        {"horizontal from left, 0.3",
+         FillMethod::Horizontal,
+         0,
+         0.3f,
+         true,
+         {{10, 50, true}, {40, 50, false}}},
+        {"horizontal from right, 0.3",
+         FillMethod::Horizontal,
+         1,
+         0.3f,
+         true,
+         {{90, 50, true}, {60, 50, false}}},
+        {"vertical from bottom, 0.5", FillMethod::Vertical, 0, 0.5f, true, {{50, 20, true}, {50, 80, false}}},
+        // Radial 360 from the bottom, clockwise: a quarter covers the lower left.
+        {"radial360 bottom cw 0.25",
+         FillMethod::Radial360,
+         0,
+         0.25f,
+         true,
+         {{20, 20, true}, {80, 20, false}, {20, 80, false}}},
+        {"radial360 bottom ccw 0.25",
+         FillMethod::Radial360,
+         0,
+         0.25f,
+         false,
+         {{80, 20, true}, {20, 20, false}}},
+        {"radial360 full",
+         FillMethod::Radial360,
+         0,
+         1.0f,
+         true,
+         {{5, 5, true}, {95, 95, true}, {5, 95, true}, {95, 5, true}}},
+        {"radial90 bottom-left ccw 0.5",
+         FillMethod::Radial90,
+         0,
+         0.5f,
+         false,
+         {{80, 10, true}, {10, 80, false}}},
+        {"radial180 bottom cw 0.5", FillMethod::Radial180, 0, 0.5f, true, {{10, 50, true}, {90, 50, false}}},
+        {"nothing at 0", FillMethod::Radial360, 2, 0.0f, true, {{50, 90, false}, {10, 10, false}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SoftwareTarget target;
+        UIMesh mesh;
+        BuildFilled(mesh, Rect(0, 0, 100, 100), Rect(0, 0, 1, 1), c.method, c.origin, c.amount, c.clockwise,
+                    Color::white());
+        target.Draw(mesh);
+        for (const Probe& p : c.probes) {
+            EXPECT_EQ(target.IsLit(p.x, p.y), p.isLit) << "at " << p.x << "," << p.y;
+        }
+    }
+}
+
+TEST(UIGeometry, SlicedCornersKeepTheirSizeAndCenterCanBeLeftOut) {
+    UIMesh mesh;
+    BuildSliced(mesh, Rect(0, 0, 100, 50), Rect(0, 0, 1, 1), Vector2(30, 30), SliceBorder{10, 10, 10, 10},
+                1.0f, false, Color::white());
+    EXPECT_EQ(mesh.indices.size(), 8u * 6u);
+    // The bottom-left corner quad spans 10 units and samples a third of the image.
+    EXPECT_FLOAT_EQ(mesh.vertices[2].position.x, 10.0f);
+    EXPECT_FLOAT_EQ(mesh.vertices[2].position.y, 10.0f);
+    EXPECT_NEAR(mesh.vertices[2].uv.x, 1.0f / 3.0f, 1e-5f);
+    EXPECT_NEAR(mesh.vertices[2].uv.y, 2.0f / 3.0f, 1e-5f);
+
+    // Borders wider than the rect shrink to meet in the middle.
+    mesh.Clear();
+    BuildSliced(mesh, Rect(0, 0, 10, 10), Rect(0, 0, 1, 1), Vector2(30, 30), SliceBorder{10, 10, 10, 10},
+                1.0f, true, Color::white());
+    for (const UIVertex& v : mesh.vertices) {
+        EXPECT_GE(v.position.x, 0.0f);
+        EXPECT_LE(v.position.x, 10.0f);
+    }
+}
+
+TEST(UIGeometry, FitAspectCentresTheLargestFittingRect) {
+    EXPECT_EQ(FitAspect(Rect(0, 0, 200, 100), 1.0f), Rect(50, 0, 100, 100));
+    EXPECT_EQ(FitAspect(Rect(0, 0, 100, 200), 2.0f), Rect(0, 75, 100, 50));
+}
+
+TEST(UIBatch, EmptyClipDrawsNothing) {
+    SoftwareTarget target;
+    UIMesh mesh;
+    mesh.AddQuad(Rect(0, 0, 100, 100), Rect(0, 0, 1, 1), Color::white());
+    {
+        UIBatch batch(target.renderer, 100);
+        batch.SetClip(Rect(10, 10, 0, 0));
+        batch.Add(mesh, Matrix4x4::identity(), nullptr, 1.0f);
+    }
+    EXPECT_FALSE(target.IsLit(50, 50));
+    {
+        UIBatch batch(target.renderer, 100);
+        batch.SetClip(Rect(0, 0, 50, 100));
+        batch.Add(mesh, Matrix4x4::identity(), nullptr, 1.0f);
+    }
+    EXPECT_TRUE(target.IsLit(25, 50));
+    EXPECT_FALSE(target.IsLit(75, 50));
+}
+
+} // namespace
+} // namespace engine

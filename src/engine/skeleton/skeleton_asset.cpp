@@ -1,0 +1,57 @@
+#include "engine/skeleton/skeleton_asset.h"
+
+#include "engine/core/platform.h"
+#include "engine/loop/player_loop.h"
+
+#include <map>
+
+namespace engine {
+
+SkeletonDataAsset::SkeletonDataAsset(std::string resourcePath, float defaultMix, std::vector<MixPair> mixes)
+    : defaultMix(defaultMix), mixes(std::move(mixes)), path(std::move(resourcePath)) {}
+
+std::shared_ptr<SkeletonDataAsset> SkeletonDataAsset::Load(const std::string& resourcePath) {
+    static std::map<std::string, std::shared_ptr<SkeletonDataAsset>> assets;
+    static const bool hooked = [] {
+        ResetHooks::Register("skeleton assets", [] { assets.clear(); });
+        return true;
+    }();
+    (void)hooked;
+    auto& asset = assets[resourcePath];
+    if (!asset)
+        asset = std::make_shared<SkeletonDataAsset>(resourcePath);
+    return asset;
+}
+
+std::string SkeletonDataAsset::ImageResourcePath(const std::string& image) const {
+    const auto slash = path.find_last_of('/');
+    return slash == std::string::npos ? image : path.substr(0, slash + 1) + image;
+}
+
+std::shared_ptr<const SkeletonData> SkeletonDataAsset::GetSkeletonData() const {
+    if (!loaded) {
+        loaded = true;
+        data = SkeletonData::LoadFile(Application::contentPath() + "/Resources/" + path + ".json");
+    }
+    return data;
+}
+
+std::shared_ptr<AnimationStateData> SkeletonDataAsset::NewAnimationStateData() const {
+    auto skeletonData = GetSkeletonData();
+    if (!skeletonData)
+        return nullptr;
+    auto stateData = std::make_shared<AnimationStateData>(skeletonData);
+    stateData->defaultMix = defaultMix;
+    for (const MixPair& mix : mixes)
+        stateData->SetMix(mix.from, mix.to, mix.durationSec);
+    return stateData;
+}
+
+const Animation* AnimationReferenceAsset::GetAnimation() const {
+    if (!skeletonDataAsset)
+        return nullptr;
+    auto data = skeletonDataAsset->GetSkeletonData();
+    return data ? data->FindAnimation(animationName) : nullptr;
+}
+
+} // namespace engine

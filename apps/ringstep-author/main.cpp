@@ -1,0 +1,62 @@
+#include "authoring/content/content_tasks.h"
+
+#include <CLI/CLI.hpp>
+
+#include <algorithm>
+#include <iostream>
+
+namespace {
+
+// Keeps the tasks named in only (all when it is empty); false when a name
+// matches no task.
+bool SelectTasks(std::vector<authoring::ContentTask>& tasks, const std::vector<std::string>& only) {
+    if (only.empty()) {
+        return true;
+    }
+    for (const std::string& name : only) {
+        if (std::none_of(tasks.begin(), tasks.end(), [&](const auto& t) { return t.name == name; })) {
+            std::cerr << "ringstep-author: no task '" << name << "'; tasks are:";
+            for (const auto& t : tasks) {
+                std::cerr << " " << t.name;
+            }
+            std::cerr << "\n";
+            return false;
+        }
+    }
+    std::erase_if(tasks, [&](const auto& t) { return std::find(only.begin(), only.end(), t.name) == only.end(); });
+    return true;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    CLI::App app{"Ringstep content tools"};
+    app.require_subcommand(1);
+    app.fallthrough(); // --content may follow the command
+    std::string contentDir = RINGSTEP_CONTENT_DIR;
+    std::string workDir = std::string(RINGSTEP_BUILD_DIR) + "/content-work";
+    std::vector<std::string> only;
+    app.add_option("--content", contentDir, "content folder (holds songs/ and Resources/)");
+    app.add_option("--only", only, "run only these tasks (e.g. --only tables)");
+
+    CLI::App* build =
+        app.add_subcommand("build-content", "regenerate clips, levels, tables and art from their sources");
+    build->add_option("--work", workDir, "scratch folder for intermediate files");
+    app.add_subcommand("check-content",
+                       "validate the committed content; exit 0 only when all of it is valid");
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::CallForHelp&) {
+        std::cout << app.help();
+        return 0;
+    } catch (const CLI::ParseError& e) {
+        std::cerr << "ringstep-author: " << e.what() << "\nRun 'ringstep-author --help' for the commands.\n";
+        return 2;
+    }
+
+    auto tasks = build->parsed() ? authoring::ContentBuilds(workDir) : authoring::ContentChecks();
+    if (!SelectTasks(tasks, only)) {
+        return 2;
+    }
+    return authoring::RunContentTasks(tasks, contentDir, std::cout) ? 0 : 1;
+}

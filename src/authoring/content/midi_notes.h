@@ -1,0 +1,31 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace authoring {
+
+// A note start read from a Standard MIDI File, with its time resolved through
+// the file's tempo map.
+struct MidiNote {
+    double timeSec = 0.0;
+    int track = 0;
+    int channel = 0; // 0-based; 9 is the General MIDI drum channel
+    int key = 0;
+    int velocity = 0;
+};
+
+// Every note-on (velocity above 0) of a format 0 or 1 file, in time order.
+// None, with the reason in *error, for a file that is not a readable SMF or
+// uses SMPTE time division.
+std::optional<std::vector<MidiNote>> ParseMidiNotes(std::string_view bytes, std::string* error = nullptr);
+std::optional<std::vector<MidiNote>> ReadMidiNotes(const std::string& path, std::string* error = nullptr);
+
+// The times at which the melody (the notes of one channel) starts a note.
+// Notes closer than mergeSec to the previous onset (a chord, a grace note)
+// count as one onset.
+std::vector<double> MelodyOnsets(const std::vector<MidiNote>& notes, int channel, double mergeSec = 0.03);
+
+} // namespace authoring

@@ -7,6 +7,32 @@
 #include <algorithm>
 
 namespace engine {
+namespace {
+
+struct BandStyle {
+    float startWidth;
+    float endWidth;
+    float widthMultiplier;
+    const Gradient* colorGradient;
+};
+
+// Width and colour run from the first point to the last; the material tints
+// the gradient.
+void DrawBand(WorldDrawer& drawer, const std::vector<Vector3>& points, const BandStyle& style,
+              const Material& material, int sortingOrder) {
+    const std::size_t count = points.size();
+    std::vector<float> widths(count);
+    std::vector<Color> colors(count);
+    const Color tint = material.color();
+    for (std::size_t i = 0; i < count; ++i) {
+        const float t = static_cast<float>(i) / static_cast<float>(count - 1);
+        widths[i] = Mathf::LerpUnclamped(style.startWidth, style.endWidth, t) * style.widthMultiplier;
+        colors[i] = style.colorGradient->Evaluate(t) * tint;
+    }
+    drawer.DrawRibbon(points, widths, colors, material.blendMode(), sortingOrder);
+}
+
+} // namespace
 
 std::shared_ptr<Material> LineRenderer::DefaultMaterial() const {
     return Material::Create("Unlit", "Default-Line");
@@ -46,16 +72,8 @@ void LineRenderer::Render(WorldDrawer& drawer, const LightingEnvironment&) {
     }
     if (loop)
         world.push_back(world.front());
-    const std::size_t count = world.size();
-    std::vector<float> widths(count);
-    std::vector<Color> colors(count);
-    const Color tint = MaterialAt(0).color();
-    for (std::size_t i = 0; i < count; ++i) {
-        const float t = static_cast<float>(i) / static_cast<float>(count - 1);
-        widths[i] = Mathf::LerpUnclamped(startWidth, endWidth, t) * widthMultiplier;
-        colors[i] = colorGradient.Evaluate(t) * tint;
-    }
-    drawer.DrawRibbon(world, widths, colors, MaterialAt(0).blendMode(), sortingOrder);
+    DrawBand(drawer, world, BandStyle{startWidth, endWidth, widthMultiplier, &colorGradient}, MaterialAt(0),
+             sortingOrder);
 }
 
 std::shared_ptr<Material> TrailRenderer::DefaultMaterial() const {
@@ -92,16 +110,8 @@ void TrailRenderer::Render(WorldDrawer& drawer, const LightingEnvironment&) {
             path.push_back(it->position);
     if (path.size() < 2)
         return;
-    const std::size_t count = path.size();
-    std::vector<float> widths(count);
-    std::vector<Color> colors(count);
-    const Color tint = MaterialAt(0).color();
-    for (std::size_t i = 0; i < count; ++i) {
-        const float t = static_cast<float>(i) / static_cast<float>(count - 1);
-        widths[i] = Mathf::LerpUnclamped(startWidth, endWidth, t) * widthMultiplier;
-        colors[i] = colorGradient.Evaluate(t) * tint;
-    }
-    drawer.DrawRibbon(path, widths, colors, MaterialAt(0).blendMode(), sortingOrder);
+    DrawBand(drawer, path, BandStyle{startWidth, endWidth, widthMultiplier, &colorGradient}, MaterialAt(0),
+             sortingOrder);
 }
 
 } // namespace engine

@@ -1,6 +1,10 @@
 #include "engine/text/rich_text.h"
 
+#include "engine/math/color.h"
+#include "engine/math/mathf.h"
+
 #include <algorithm>
+#include <cmath>
 #include <array>
 #include <cctype>
 #include <utility>
@@ -8,16 +12,6 @@
 namespace engine {
 
 namespace {
-
-int HexDigit(char c) {
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
 
 std::string Lower(std::string_view s) {
     std::string out(s);
@@ -171,24 +165,13 @@ std::string EncodeUtf8(std::u32string_view text) {
 
 bool ParseTagColor(std::string_view value, SDL_Color& color) {
     if (!value.empty() && value[0] == '#') {
-        std::string_view hex = value.substr(1);
-        for (char c : hex) {
-            if (HexDigit(c) < 0)
-                return false;
+        std::optional<Color> parsed = Color::FromHex(value);
+        if (!parsed) {
+            return false;
         }
-        auto pair = [&](std::size_t i) {
-            return static_cast<Uint8>(HexDigit(hex[i]) * 16 + HexDigit(hex[i + 1]));
-        };
-        if (hex.size() == 3) {
-            color = {static_cast<Uint8>(HexDigit(hex[0]) * 17), static_cast<Uint8>(HexDigit(hex[1]) * 17),
-                     static_cast<Uint8>(HexDigit(hex[2]) * 17), 255};
-            return true;
-        }
-        if (hex.size() == 6 || hex.size() == 8) {
-            color = {pair(0), pair(2), pair(4), hex.size() == 8 ? pair(6) : Uint8{255}};
-            return true;
-        }
-        return false;
+        auto byte = [](float channel) { return static_cast<Uint8>(std::lround(Mathf::Clamp01(channel) * 255.0f)); };
+        color = {byte(parsed->r), byte(parsed->g), byte(parsed->b), byte(parsed->a)};
+        return true;
     }
     const std::string name = Lower(value);
     for (const NamedColor& named : kNamedColors) {

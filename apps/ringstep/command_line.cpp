@@ -41,6 +41,8 @@ ParseOutcome ParseCommandLine(int argc, char** argv) {
         ->check(CLI::ExistingDirectory);
     app.add_option("--log-file", options.logFile, "Log file (default: <data dir>/logs/ringstep.log)");
     app.add_option("--screenshot", options.screenshot, "Save a PNG of the screen: PATH or PATH@SECONDS, then exit");
+    app.add_option("--remote-config", options.remoteConfig,
+                   "Remote configuration: an http(s) URL or a JSON file (default: the built-in defaults)");
     app.add_flag("--editor-mode", options.editorMode, "Editor run: fake ads and test modes");
     app.add_option("--width", options.width, "Window or headless screen width")->check(CLI::Range(64, 8192));
     app.add_option("--height", options.height, "Window or headless screen height")->check(CLI::Range(64, 8192));
@@ -67,6 +69,14 @@ ParseOutcome ParseCommandLine(int argc, char** argv) {
     if (!options.screenshot.empty() && !engine::ParseScreenshotArgument(options.screenshot)) {
         std::cerr << "ringstep: --screenshot: expected PATH or PATH@SECONDS, got '" << options.screenshot << "'\n";
         return {std::nullopt, 2};
+    }
+    if (!options.remoteConfig.empty()) {
+        const std::string& source = options.remoteConfig;
+        bool isUrl = source.rfind("http://", 0) == 0 || source.rfind("https://", 0) == 0;
+        if (!isUrl && !std::filesystem::is_regular_file(source)) {
+            std::cerr << "ringstep: --remote-config: '" << source << "' is neither an http(s) URL nor a file\n";
+            return {std::nullopt, 2};
+        }
     }
     if (options.dataDir.empty()) {
         options.dataDir = FromEnvironment("RINGSTEP_DATA_DIR");

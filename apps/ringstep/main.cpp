@@ -3,6 +3,7 @@
 #include "engine/core/log.h"
 #include "engine/core/platform.h"
 #include "engine/runtime/runtime.h"
+#include "services/remote_config/remote_config_service.h"
 
 int main(int argc, char** argv) {
     ParseOutcome parsed = ParseCommandLine(argc, argv);
@@ -17,6 +18,9 @@ int main(int argc, char** argv) {
     engine::Application::SetEditor(options.editorMode);
     if (!options.deviceId.empty()) {
         engine::SystemInfo::SetDeviceUniqueIdentifier(options.deviceId);
+    }
+    if (!options.remoteConfig.empty()) {
+        services::RemoteConfigService::ConfigureSource(options.remoteConfig);
     }
     engine::Debug::Log(std::string("Ringstep ") + engine::Application::version() + ": data in '" +
                        options.dataDir + "', content in '" + options.contentDir + "'");

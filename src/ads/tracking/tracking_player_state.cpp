@@ -1,0 +1,35 @@
+#include "ads/tracking/tracking_player_state.h"
+
+#include "engine/loop/player_loop.h"
+
+namespace {
+
+TrackingPlayerState::Source& TheSource() {
+    static TrackingPlayerState::Source source;
+    static const bool hooked =
+        (engine::ResetHooks::Register("TrackingPlayerState", [] { source = {}; }), true);
+    (void)hooked;
+    return source;
+}
+
+int Read(const std::function<int()>& read) {
+    return read ? read() : 0;
+}
+
+} // namespace
+
+void TrackingPlayerState::SetSource(Source source) {
+    TheSource() = std::move(source);
+}
+
+int TrackingPlayerState::PlayCount() {
+    return Read(TheSource().playCount);
+}
+
+int TrackingPlayerState::SkinSelectedID() {
+    return Read(TheSource().skinSelectedID);
+}
+
+int TrackingPlayerState::StepSelectedID() {
+    return Read(TheSource().stepSelectedID);
+}

@@ -1,0 +1,102 @@
+#include "game/remote/remote_record_json.h"
+
+#include "engine/core/log.h"
+
+#include <array>
+#include <limits>
+
+namespace Varnel::FirebaseService::remote_json {
+
+namespace {
+
+bool ReadInt(const nlohmann::json& value, int& field) {
+    if (value.is_number_unsigned()) {
+        const auto v = value.get<std::uint64_t>();
+        if (v > static_cast<std::uint64_t>(std::numeric_limits<int>::max()))
+            return false;
+        field = static_cast<int>(v);
+        return true;
+    }
+    if (!value.is_number_integer())
+        return false;
+    const auto v = value.get<std::int64_t>();
+    if (v < std::numeric_limits<int>::min() || v > std::numeric_limits<int>::max())
+        return false;
+    field = static_cast<int>(v);
+    return true;
+}
+
+template <class T> bool ReadList(const nlohmann::json& value, std::vector<T>& field) {
+    if (!value.is_array())
+        return false;
+    std::vector<T> items(value.size());
+    for (std::size_t i = 0; i < value.size(); ++i)
+        if (!Read(value[i], items[i]))
+            return false;
+    field = std::move(items);
+    return true;
+}
+
+} // namespace
+
+bool Read(const nlohmann::json& value, bool& field) {
+    if (!value.is_boolean())
+        return false;
+    field = value.get<bool>();
+    return true;
+}
+
+bool Read(const nlohmann::json& value, int& field) {
+    return ReadInt(value, field);
+}
+
+bool Read(const nlohmann::json& value, float& field) {
+    if (!value.is_number())
+        return false;
+    field = value.get<float>();
+    return true;
+}
+
+bool Read(const nlohmann::json& value, std::string& field) {
+    if (!value.is_string())
+        return false;
+    field = value.get<std::string>();
+    return true;
+}
+
+bool Read(const nlohmann::json& value, std::vector<int>& field) {
+    return ReadList(value, field);
+}
+
+bool Read(const nlohmann::json& value, std::vector<std::string>& field) {
+    return ReadList(value, field);
+}
+
+bool IsPriceOrCount(std::string_view field) {
+    static constexpr std::array<std::string_view, 11> kNames = {
+        "Cost",          "ListAdsTarget", "BonusDiamondRewardAds", "CountShowBeforeInter",
+        "dailyCoinDay1", "dailyCoinDay2", "dailyCoinDay3",         "dailyCoinDay4",
+        "dailyCoinDay5", "dailyCoinDay6", "dailyCoinDay7"};
+    for (std::string_view name : kNames)
+        if (name == field)
+            return true;
+    return false;
+}
+
+bool IsNonNegative(int value) {
+    return value >= 0;
+}
+
+bool IsNonNegative(const std::vector<int>& values) {
+    for (int v : values)
+        if (v < 0)
+            return false;
+    return true;
+}
+
+void LogRejected(std::string_view key, std::string_view field, std::string_view why) {
+    engine::Debug::LogWarning("FirebaseRemote: member '" + std::string(field) + "' of key '" +
+                              std::string(key) + "' " + std::string(why) + "; previous value kept");
+}
+
+} // namespace Varnel::FirebaseService::remote_json

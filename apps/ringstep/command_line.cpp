@@ -43,6 +43,9 @@ ParseOutcome ParseCommandLine(int argc, char** argv) {
     app.add_option("--screenshot", options.screenshot, "Save a PNG of the screen: PATH or PATH@SECONDS, then exit");
     app.add_option("--remote-config", options.remoteConfig,
                    "Remote configuration: an http(s) URL or a JSON file (default: the built-in defaults)");
+    app.add_option("--analytics-config", options.analyticsConfig,
+                   "Analytics settings file: {\"eventsPath\", \"failing\", \"latencySec\"}")
+        ->check(CLI::ExistingFile);
     app.add_flag("--editor-mode", options.editorMode, "Editor run: fake ads and test modes");
     app.add_option("--width", options.width, "Window or headless screen width")->check(CLI::Range(64, 8192));
     app.add_option("--height", options.height, "Window or headless screen height")->check(CLI::Range(64, 8192));

@@ -16,6 +16,7 @@ struct LaunchOptions {
     std::string logFile;
     std::string screenshot; // PATH or PATH@SECONDS
     bool editorMode = false;
+    std::string analyticsConfig; // settings file of the analytics stand-in
     std::string remoteConfig; // URL or file path; empty: the built-in defaults file
     int width = 540;
     int height = 960;

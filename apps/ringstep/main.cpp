@@ -3,6 +3,7 @@
 #include "engine/core/log.h"
 #include "engine/core/platform.h"
 #include "engine/runtime/runtime.h"
+#include "services/analytics/analytics_service.h"
 #include "services/remote_config/remote_config_service.h"
 
 int main(int argc, char** argv) {
@@ -18,6 +19,9 @@ int main(int argc, char** argv) {
     engine::Application::SetEditor(options.editorMode);
     if (!options.deviceId.empty()) {
         engine::SystemInfo::SetDeviceUniqueIdentifier(options.deviceId);
+    }
+    if (!options.analyticsConfig.empty() && !services::AnalyticsService::ConfigureFromFile(options.analyticsConfig)) {
+        return 2;
     }
     if (!options.remoteConfig.empty()) {
         services::RemoteConfigService::ConfigureSource(options.remoteConfig);

@@ -7,7 +7,11 @@ namespace engine {
 // .jpg or the path as given). A missing or unreadable image gives the
 // magenta placeholder (a whole-texture sprite of it) with one log line naming
 // the path; the result is cached, so asking again logs nothing more. Sprites
-// made this way have a centred pivot and 100 pixels per unit. Idempotent.
+// made this way have a centred pivot, 100 pixels per unit, and the 9-slice
+// border Sprites/SpriteBorders.json gives for their path.
+// Also Resources::Load<Material> from "Materials/..." JSON files (shader,
+// colours, floats, keywords, main texture); a missing file gives a plain
+// material and one log line. Idempotent.
 void RegisterImageLoaders();
 
 } // namespace engine

@@ -1,0 +1,315 @@
+#include "game/config/content_tables.h"
+
+#include "engine/core/log.h"
+#include "engine/render/material.h"
+#include "engine/render/mesh.h"
+#include "engine/render/sprite.h"
+
+#include "game/config/table_json.h"
+
+#include <string>
+
+namespace {
+
+using table_json::ReadAsset;
+using table_json::ReadColor;
+using table_json::ReadRows;
+
+// The first row whose id is id; none, logged with the table's name, when
+// there is none.
+template <class Row, class IdOf>
+const Row* FindRow(const std::vector<Row>& rows, int id, IdOf idOf, const char* table) {
+    for (const Row& row : rows) {
+        if (idOf(row) == id) {
+            return &row;
+        }
+    }
+    engine::Debug::LogError(std::string(table) + ": no row with id " + std::to_string(id) +
+                            "; none returned");
+    return nullptr;
+}
+
+const SkinResourceInfor* FindSkin(const std::vector<SkinResourceInfor>& rows, int id, const char* table) {
+    return FindRow(
+        rows, id, [](const SkinResourceInfor& row) { return row.Id; }, table);
+}
+
+std::vector<SkinResourceInfor> ReadSkinRows(const engine::Json& table, const char* listName,
+                                            std::string_view source) {
+    return ReadRows<SkinResourceInfor>(table, listName, source, [&](const engine::Json& item, auto& row) {
+        engine::ReadMember(item, "Id", row.Id, source);
+        ReadAsset(item, "Icon", row.Icon, source);
+        ReadAsset(item, "Material", row.Material, source);
+        ReadAsset(item, "MaterialLight", row.MaterialLight, source);
+        ReadColor(item, "ColorLight", row.ColorLight, source);
+    });
+}
+
+SkinResourceInfor FilledRow(int id, std::string material, std::string icon) {
+    SkinResourceInfor row;
+    row.Id = id;
+    row.Material = MaterialRef(std::move(material));
+    row.Icon = SpriteRef(std::move(icon));
+    return row;
+}
+
+} // namespace
+
+std::shared_ptr<engine::Mesh> MeshRef::Get() const {
+    if (isResolved) {
+        return mesh;
+    }
+    isResolved = true;
+    if (meshName == "Sphere") {
+        mesh = engine::Mesh::CreateSphere();
+    } else if (meshName == "Cylinder") {
+        mesh = engine::Mesh::CreateCylinder();
+    } else if (meshName == "Box") {
+        mesh = engine::Mesh::CreateBox();
+    } else if (meshName == "Ring") {
+        mesh = engine::Mesh::CreateRing(0.35f, 0.5f);
+    } else if (meshName == "Quad") {
+        mesh = engine::Mesh::CreateQuad();
+    } else if (meshName == "Tube") {
+        mesh = engine::Mesh::CreateTube(
+            {engine::Vector3(0.0f, -0.5f, 0.0f), engine::Vector3(0.0f, 0.5f, 0.0f)}, 0.5f);
+    } else if (!meshName.empty()) {
+        engine::Debug::LogError("Table: no mesh is built by the name '" + meshName + "'; none used");
+    }
+    return mesh;
+}
+
+std::shared_ptr<engine::Material> SkinResourceData::GetSkinMaterialResourceInfor(int id) const {
+    const SkinResourceInfor* row = FindSkin(SkinResourceInfors, id, "SkinResourceData");
+    return row ? row->Material.Get() : nullptr;
+}
+
+std::shared_ptr<const engine::Sprite> SkinResourceData::GetSkinIconResourceInfor(int id) const {
+    const SkinResourceInfor* row = FindSkin(SkinResourceInfors, id, "SkinResourceData");
+    return row ? row->Icon.Get() : nullptr;
+}
+
+engine::Color SkinResourceData::GetSkinColorLightResourceInfor(int id) const {
+    const SkinResourceInfor* row = FindSkin(SkinResourceInfors, id, "SkinResourceData");
+    return row ? row->ColorLight : engine::Color::black();
+}
+
+void SkinResourceData::FillData() {
+    SkinResourceInfors.clear();
+    for (int id = 1; id <= 30; ++id) {
+        SkinResourceInfors.push_back(
+            FilledRow(id, "BallMaterials/Ball " + std::to_string(id), "Balls/ball" + std::to_string(id)));
+    }
+}
+
+std::shared_ptr<SkinResourceData> SkinResourceData::FromJson(const engine::Json& table,
+                                                             std::string_view source) {
+    auto data = std::make_shared<SkinResourceData>();
+    data->SkinResourceInfors = ReadSkinRows(table, "SkinResourceInfors", source);
+    return data;
+}
+
+std::shared_ptr<engine::Material> StepResourceData::GetStepMaterialResourceInfor(int id) const {
+    const SkinResourceInfor* row = FindSkin(StepResourceInfors, id, "StepResourceData");
+    return row ? row->Material.Get() : nullptr;
+}
+
+std::shared_ptr<engine::Material> StepResourceData::GetStepMaterialLightResourceInfor(int id) const {
+    const SkinResourceInfor* row = FindSkin(StepResourceInfors, id, "StepResourceData");
+    return row ? row->MaterialLight.Get() : nullptr;
+}
+
+std::shared_ptr<const engine::Sprite> StepResourceData::GetStepIconResourceInfor(int id) const {
+    const SkinResourceInfor* row = FindSkin(StepResourceInfors, id, "StepResourceData");
+    return row ? row->Icon.Get() : nullptr;
+}
+
+void StepResourceData::FillData() {
+    StepResourceInfors.clear();
+    for (int id = 1; id <= 8; ++id) {
+        StepResourceInfors.push_back(FilledRow(id, "StepMaterials/" + _stepName[static_cast<size_t>(id - 1)],
+                                               "Steps/step" + std::to_string(id)));
+    }
+}
+
+std::shared_ptr<StepResourceData> StepResourceData::FromJson(const engine::Json& table,
+                                                             std::string_view source) {
+    auto data = std::make_shared<StepResourceData>();
+    data->StepResourceInfors = ReadSkinRows(table, "StepResourceInfors", source);
+    std::vector<std::string> names;
+    if (engine::ReadMember(table, "_stepName", names, source)) {
+        if (names.size() == data->_stepName.size()) {
+            std::copy(names.begin(), names.end(), data->_stepName.begin());
+        } else {
+            engine::Debug::LogWarning("Table: '_stepName' of " + std::string(source) + " holds " +
+                                      std::to_string(names.size()) + " names, not 8; defaults kept");
+        }
+    }
+    return data;
+}
+
+std::shared_ptr<engine::Material> TubeResourceData::GetTubeMaterialResourceInfor(int id) const {
+    const SkinResourceInfor* row = FindSkin(TubeResourceInfors, id, "TubeResourceData");
+    return row ? row->Material.Get() : nullptr;
+}
+
+std::shared_ptr<const engine::Sprite> TubeResourceData::GetTubeIconResourceInfor(int id) const {
+    const SkinResourceInfor* row = FindSkin(TubeResourceInfors, id, "TubeResourceData");
+    return row ? row->Icon.Get() : nullptr;
+}
+
+void TubeResourceData::FillData() {
+    TubeResourceInfors.clear();
+    for (int id = 1; id <= 6; ++id) {
+        TubeResourceInfors.push_back(
+            FilledRow(id, "TubeMaterials/Line" + std::to_string(id), "Tubes/tube" + std::to_string(id)));
+    }
+}
+
+std::shared_ptr<TubeResourceData> TubeResourceData::FromJson(const engine::Json& table,
+                                                             std::string_view source) {
+    auto data = std::make_shared<TubeResourceData>();
+    data->TubeResourceInfors = ReadSkinRows(table, "TubeResourceInfors", source);
+    return data;
+}
+
+std::optional<std::string> LanguageResourceData::GetLanguageResourceInforName(int id) const {
+    const LanguageResourceInfor* row = FindRow(
+        languageResourceInfors, id, [](const LanguageResourceInfor& r) { return r.id; },
+        "LanguageResourceData");
+    return row ? std::optional<std::string>(row->name) : std::nullopt;
+}
+
+std::shared_ptr<LanguageResourceData> LanguageResourceData::FromJson(const engine::Json& table,
+                                                                     std::string_view source) {
+    auto data = std::make_shared<LanguageResourceData>();
+    data->languageResourceInfors = ReadRows<LanguageResourceInfor>(
+        table, "languageResourceInfors", source, [&](const engine::Json& item, auto& row) {
+            engine::ReadMember(item, "id", row.id, source);
+            engine::ReadMember(item, "name", row.name, source);
+        });
+    return data;
+}
+
+std::string MusicCategoryResourceData::GetMusicCategoryName(int id) const {
+    const MusicCategoryInfor* row = FindRow(
+        musicCategoryInfors, id, [](const MusicCategoryInfor& r) { return r.Id; },
+        "MusicCategoryResourceData");
+    return row ? row->Name : std::string();
+}
+
+std::shared_ptr<const engine::Sprite> MusicCategoryResourceData::GetMusicCategoryIcon(int id) const {
+    const MusicCategoryInfor* row = FindRow(
+        musicCategoryInfors, id, [](const MusicCategoryInfor& r) { return r.Id; },
+        "MusicCategoryResourceData");
+    return row ? row->Icon.Get() : nullptr;
+}
+
+std::shared_ptr<MusicCategoryResourceData> MusicCategoryResourceData::FromJson(const engine::Json& table,
+                                                                               std::string_view source) {
+    auto data = std::make_shared<MusicCategoryResourceData>();
+    data->musicCategoryInfors = ReadRows<MusicCategoryInfor>(
+        table, "musicCategoryInfors", source, [&](const engine::Json& item, auto& row) {
+            engine::ReadMember(item, "Id", row.Id, source);
+            engine::ReadMember(item, "Name", row.Name, source);
+            ReadAsset(item, "Icon", row.Icon, source);
+        });
+    return data;
+}
+
+const BackgroundType* BackgroundResourceData::GetInfoBgrByID(int id) const {
+    return FindRow(
+        listBgrType, id, [](const BackgroundType& r) { return r.id; }, "BackgroundResourceData");
+}
+
+std::shared_ptr<BackgroundResourceData> BackgroundResourceData::FromJson(const engine::Json& table,
+                                                                         std::string_view source) {
+    auto data = std::make_shared<BackgroundResourceData>();
+    data->listBgrType =
+        ReadRows<BackgroundType>(table, "listBgrType", source, [&](const engine::Json& item, auto& row) {
+            engine::ReadMember(item, "id", row.id, source);
+            engine::ReadMember(item, "isLight", row.isLight, source);
+            ReadAsset(item, "bgMaterial", row.bgMaterial, source);
+            ReadAsset(item, "imageBgr", row.imageBgr, source);
+        });
+    return data;
+}
+
+std::shared_ptr<SplineSkinData> SplineSkinData::FromJson(const engine::Json& table, std::string_view source) {
+    auto data = std::make_shared<SplineSkinData>();
+    data->skinData = ReadRows<SkinData>(table, "skinData", source, [&](const engine::Json& item, auto& row) {
+        std::string mesh;
+        if (engine::ReadMember(item, "skinMesh", mesh, source)) {
+            row.skinMesh = MeshRef(std::move(mesh));
+        }
+        ReadAsset(item, "skinMaterial", row.skinMaterial, source);
+        ReadColor(item, "skinColor", row.skinColor, source);
+        ReadAsset(item, "skinSprite", row.skinSprite, source);
+    });
+    return data;
+}
+
+const StepTypeInfo* StepTypeResourceData::GetStepTypeInfoByID(int id) const {
+    return FindRow(
+        listStepTypeInfo, id, [](const StepTypeInfo& r) { return r.id; }, "StepTypeResourceData");
+}
+
+std::shared_ptr<StepTypeResourceData> StepTypeResourceData::FromJson(const engine::Json& table,
+                                                                     std::string_view source) {
+    auto data = std::make_shared<StepTypeResourceData>();
+    data->listStepTypeInfo =
+        ReadRows<StepTypeInfo>(table, "listStepTypeInfo", source, [&](const engine::Json& item, auto& row) {
+            engine::ReadMember(item, "id", row.id, source);
+            engine::ReadMember(item, "nameStepType", row.nameStepType, source);
+            ReadAsset(item, "stepTypeSprite", row.stepTypeSprite, source);
+        });
+    return data;
+}
+
+const StepColorInfor* StepColorResourceData::GetStepColorInforByID(int id) const {
+    return FindRow(
+        listStepColorResourceData, id, [](const StepColorInfor& r) { return r.id; }, "StepColorResourceData");
+}
+
+std::shared_ptr<StepColorResourceData> StepColorResourceData::FromJson(const engine::Json& table,
+                                                                       std::string_view source) {
+    auto data = std::make_shared<StepColorResourceData>();
+    data->listStepColorResourceData = ReadRows<StepColorInfor>(
+        table, "listStepColorResourceData", source, [&](const engine::Json& item, auto& row) {
+            engine::ReadMember(item, "id", row.id, source);
+            ReadColor(item, "color", row.color, source);
+            ReadAsset(item, "spriteColor", row.spriteColor, source);
+        });
+    return data;
+}
+
+std::optional<eTypeReward> ParseTypeReward(std::string_view name) {
+    if (name == "None") {
+        return eTypeReward::None;
+    }
+    if (name == "Skin") {
+        return eTypeReward::Skin;
+    }
+    if (name == "Step") {
+        return eTypeReward::Step;
+    }
+    return std::nullopt;
+}
+
+const RewardType* RewardProgressData::GetRewardInforByID(int id) const {
+    return FindRow(
+        listReward, id, [](const RewardType& r) { return r.id; }, "RewardProgressData");
+}
+
+std::shared_ptr<RewardProgressData> RewardProgressData::FromJson(const engine::Json& table,
+                                                                 std::string_view source) {
+    auto data = std::make_shared<RewardProgressData>();
+    data->listReward =
+        ReadRows<RewardType>(table, "listReward", source, [&](const engine::Json& item, auto& row) {
+            engine::ReadMember(item, "id", row.id, source);
+            ReadAsset(item, "imgReward", row.imgReward, source);
+            table_json::ReadEnum(item, "typeMode", row.typeMode, source, ParseTypeReward);
+            engine::ReadMember(item, "idInReward", row.idInReward, source);
+        });
+    return data;
+}

@@ -1,0 +1,91 @@
+#pragma once
+
+#include "engine/core/json_record.h"
+#include "engine/core/log.h"
+#include "engine/math/color.h"
+
+#include "game/config/resource_ref.h"
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// Reading the content tables' JSON. Every reader keeps the field's default
+// when the member is missing, and logs a warning naming the table when the
+// member is of the wrong kind.
+namespace table_json {
+
+inline void ReadColor(const engine::Json& row, const char* name, engine::Color& field,
+                      std::string_view source) {
+    std::string text;
+    if (!engine::ReadMember(row, name, text, source)) {
+        return;
+    }
+    if (std::optional<engine::Color> color = engine::Color::FromHex(text)) {
+        field = *color;
+        return;
+    }
+    engine::Debug::LogWarning("Table: member '" + std::string(name) + "' is not a colour ('" + text + "', " +
+                              std::string(source) + "); default kept");
+}
+
+template <class T>
+void ReadAsset(const engine::Json& row, const char* name, ResourceRef<T>& field, std::string_view source) {
+    std::string path;
+    if (engine::ReadMember(row, name, path, source)) {
+        field = ResourceRef<T>(std::move(path));
+    }
+}
+
+// An enumeration written as its member's name; parse gives none for a name
+// that is not a member.
+template <class E, class Parse>
+void ReadEnum(const engine::Json& row, const char* name, E& field, std::string_view source, Parse parse) {
+    std::string text;
+    if (!engine::ReadMember(row, name, text, source)) {
+        return;
+    }
+    if (std::optional<E> value = parse(text)) {
+        field = *value;
+        return;
+    }
+    engine::Debug::LogWarning("Table: member '" + std::string(name) + "' names no member ('" + text + "', " +
+                              std::string(source) + "); default kept");
+}
+
+// The rows of the list member listName, each read by readRow; a row that is
+// not an object is skipped with a warning.
+template <class Row, class ReadRow>
+std::vector<Row> ReadRows(const engine::Json& table, const char* listName, std::string_view source,
+                          ReadRow readRow) {
+    std::vector<Row> rows;
+    if (!table.is_object()) {
+        engine::Debug::LogError("Table: " + std::string(source) + " is not a JSON object; no rows read");
+        return rows;
+    }
+    auto list = table.find(listName);
+    if (list == table.end()) {
+        engine::Debug::LogWarning("Table: " + std::string(source) + " has no '" + listName + "'; no rows");
+        return rows;
+    }
+    if (!list->is_array()) {
+        engine::Debug::LogError("Table: '" + std::string(listName) + "' of " + std::string(source) +
+                                " is not a list; no rows read");
+        return rows;
+    }
+    for (size_t i = 0; i < list->size(); ++i) {
+        const engine::Json& item = (*list)[i];
+        if (!item.is_object()) {
+            engine::Debug::LogWarning("Table: row " + std::to_string(i) + " of " + std::string(source) +
+                                      " is not an object; row skipped");
+            continue;
+        }
+        Row row;
+        readRow(item, row);
+        rows.push_back(std::move(row));
+    }
+    return rows;
+}
+
+} // namespace table_json

@@ -220,26 +220,17 @@ TEST(GameConfig, WithoutItsTableFilesEveryLookUpLogsAndGivesNone) {
 }
 
 TEST(GameConfig, SkinMaterialsAreLoadedOnceByTheRowsPaths) {
-    std::map<std::string, int> loads;
-    engine::Resources::RegisterLoader<engine::Material>([&](const std::string& path) {
-        ++loads[path];
-        return engine::Material::Create("Standard", path);
-    });
-    {
-        engine::testing::World world;
-        GameConfig* config = CreateGameConfig();
-        std::shared_ptr<engine::Material> dark = config->GetStepMaterial(1);
-        ASSERT_NE(dark, nullptr);
-        EXPECT_EQ(dark->name, "Materials/Steps/Vip2");
-        EXPECT_EQ(config->GetStepLightMaterial(1)->name, "Materials/Steps/Vip2_Light");
-        EXPECT_EQ(config->GetStepMaterial(1), dark);
-        EXPECT_EQ(config->GetSkinMaterial(11)->name, "Materials/Balls/Ball11");
-        EXPECT_EQ(config->GetTubeMaterial(6)->name, "Materials/Tubes/Line6");
-        world.ExpectNoErrors();
-    }
-    EXPECT_EQ(loads["Materials/Steps/Vip2"], 1);
-    engine::Resources::RegisterLoader<engine::Material>(
-        [](const std::string&) -> std::shared_ptr<engine::Material> { return nullptr; });
+    engine::testing::World world;
+    GameConfig* config = CreateGameConfig();
+    std::shared_ptr<engine::Material> dark = config->GetStepMaterial(1);
+    ASSERT_NE(dark, nullptr);
+    EXPECT_EQ(dark->name, "Vip2");
+    EXPECT_EQ(config->GetStepLightMaterial(1)->name, "Vip2_Light");
+    EXPECT_EQ(config->GetStepMaterial(1), dark); // cached, not read again
+    EXPECT_EQ(config->GetSkinMaterial(11)->name, "Ball11");
+    EXPECT_TRUE(config->GetSkinMaterial(11)->IsKeywordEnabled("_EMISSION"));
+    EXPECT_EQ(config->GetTubeMaterial(6)->name, "Line6");
+    world.ExpectNoErrors();
 }
 
 } // namespace

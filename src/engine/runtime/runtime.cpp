@@ -5,6 +5,7 @@
 #include "engine/audio/virtual_audio_device.h"
 #include "engine/core/log.h"
 #include "engine/loop/player_loop.h"
+#include "engine/physics/physics_system.h"
 #include "engine/render/frame_capture.h"
 #include "engine/render/render_system.h"
 #include "engine/time/clock.h"
@@ -67,6 +68,7 @@ int Runtime::Run(const RuntimeSettings& settings, const std::function<bool()>& b
 
     RenderSystem::Install();
     UISystem::Install();
+    PhysicsSystem::Install();
     InstallAudio(settings.headless);
 
     int exitCode = 0;

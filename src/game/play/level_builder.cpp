@@ -1,0 +1,195 @@
+#include "game/play/level_builder.h"
+
+#include "engine/audio/audio_clip.h"
+#include "engine/audio/audio_source.h"
+#include "engine/objects/game_object.h"
+#include "engine/render/light.h"
+#include "engine/render/line_renderer.h"
+#include "engine/render/material.h"
+#include "engine/render/mesh.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/render/sprite_renderer.h"
+#include "engine/resources/resources.h"
+
+#include "game/level/level_file.h"
+#include "game/play/ball_body.h"
+#include "game/play/dictionary_controller.h"
+#include "game/play/level_controller.h"
+#include "game/play/line_controller.h"
+#include "game/play/ring_zoom.h"
+#include "game/play/step_controller.h"
+
+#include <cstddef>
+#include <utility>
+
+namespace {
+
+constexpr float kBallRadius = 0.3f;
+constexpr float kTubeRadius = 0.08f;
+
+engine::MeshRenderer* AddMesh(engine::GameObject* object, std::shared_ptr<engine::Mesh> mesh,
+                              std::shared_ptr<engine::Material> material) {
+    object->AddComponent<engine::MeshFilter>()->sharedMesh = std::move(mesh);
+    engine::MeshRenderer* renderer = object->AddComponent<engine::MeshRenderer>();
+    renderer->SetSharedMaterial(std::move(material));
+    return renderer;
+}
+
+void BuildStep(const LevelStep& data, int index, engine::Transform* parent,
+               const std::shared_ptr<engine::Mesh>& padMesh,
+               const std::shared_ptr<engine::Material>& padMaterial,
+               const std::shared_ptr<engine::Mesh>& ringMesh) {
+    engine::GameObject* step = engine::GameObject::Create("Step" + std::to_string(index), parent);
+    step->transform()->SetLocalPosition(data.position);
+    step->transform()->SetLocalEulerAngles(data.rotation);
+    auto* controller = step->AddComponent<StepController>();
+    controller->circlePoint = data.circlePoint;
+
+    engine::GameObject* model = engine::GameObject::Create("Model", step->transform());
+    controller->meshModel = AddMesh(model, padMesh, padMaterial);
+    controller->listMeshModel.push_back(controller->meshModel);
+    controller->objModel = model;
+
+    for (int i = 0; i < 2; ++i) {
+        engine::GameObject* glow =
+            engine::GameObject::Create(i == 0 ? "Light1" : "Light2", step->transform());
+        glow->transform()->SetLocalPosition(engine::Vector3(0.0f, 0.05f * static_cast<float>(i + 1), 0.0f));
+        glow->transform()->SetLocalEulerAngles(engine::Vector3(90.0f, 0.0f, 0.0f));
+        auto* sprite = glow->AddComponent<engine::SpriteRenderer>();
+        sprite->SetSharedMaterial(engine::Material::Create("Additive", "StepGlow"));
+        (i == 0 ? controller->light1 : controller->light2) = sprite;
+        glow->SetActive(false);
+    }
+
+    // The ring sits where the ball lands, facing up; it stays hidden until
+    // the play opens it.
+    engine::GameObject* ring = engine::GameObject::Create("Ring", step->transform());
+    ring->SetActive(false);
+    ring->transform()->SetPosition(data.tapPoint);
+    ring->transform()->SetLocalEulerAngles(engine::Vector3(90.0f, 0.0f, 0.0f));
+    auto* flat = ring->AddComponent<engine::SpriteRenderer>();
+    flat->SetSharedMaterial(engine::Material::Create("Additive", "Ring"));
+    engine::GameObject* ring3D = engine::GameObject::Create("Ring3D", ring->transform());
+    auto* zoom = ring->AddComponent<RingZoom>();
+    zoom->spriteRenderer = flat;
+    zoom->ring3D = AddMesh(ring3D, ringMesh, engine::Material::Create("Neon", "Ring3D"));
+    controller->ringroom = zoom;
+
+    // Where a tap's burst goes off: the step's fifth child.
+    engine::GameObject* burst = engine::GameObject::Create("Burst", step->transform());
+    burst->transform()->SetPosition(data.tapPoint);
+}
+
+} // namespace
+
+std::unique_ptr<engine::GameObject> BuildLevelTree(const LevelData& level,
+                                                   std::shared_ptr<engine::AudioClip> clip) {
+    std::unique_ptr<engine::GameObject> root =
+        engine::GameObject::CreateDetached(level.name.empty() ? "Level" : level.name);
+    engine::Transform* top = root->transform();
+    root->AddComponent<DictionaryController>();
+
+    engine::GameObject* music = engine::GameObject::Create("Music", top);
+    auto* source = music->AddComponent<engine::AudioSource>();
+    source->SetClip(std::move(clip));
+
+    engine::GameObject* steps = engine::GameObject::Create("Steps", top);
+    const auto padMesh = engine::Mesh::CreateBox(engine::Vector3(1.2f, 0.15f, 1.2f));
+    const auto padMaterial = engine::Material::Create("Neon", "Step");
+    const auto ringMesh = engine::Mesh::CreateRing(0.9f, 1.0f);
+    for (std::size_t i = 0; i < level.steps.size(); ++i) {
+        BuildStep(level.steps[i], static_cast<int>(i), steps->transform(), padMesh, padMaterial, ringMesh);
+    }
+
+    engine::GameObject* tubes = engine::GameObject::Create("Tubes", top);
+    const auto tubeMaterial = engine::Material::Create("Neon", "Tube");
+    const auto capMesh = engine::Mesh::CreateSphere(kTubeRadius);
+    for (std::size_t i = 0; i < level.tubes.size(); ++i) {
+        const LevelTube& data = level.tubes[i];
+        if (data.points.size() < 2) {
+            continue;
+        }
+        // Body, start cap, end cap: the order the segment's skin expects.
+        engine::GameObject* segment =
+            engine::GameObject::Create("Tube" + std::to_string(i), tubes->transform());
+        segment->AddComponent<LineController>()->rotationCorrect = data.rotationCorrect;
+        AddMesh(engine::GameObject::Create("Body", segment->transform()),
+                engine::Mesh::CreateTube(data.points, kTubeRadius), tubeMaterial);
+        engine::GameObject* startCap = engine::GameObject::Create("StartCap", segment->transform());
+        startCap->transform()->SetLocalPosition(data.points.front());
+        AddMesh(startCap, capMesh, tubeMaterial);
+        engine::GameObject* endCap = engine::GameObject::Create("EndCap", segment->transform());
+        endCap->transform()->SetLocalPosition(data.points.back());
+        AddMesh(endCap, capMesh, tubeMaterial);
+    }
+
+    engine::GameObject* path = engine::GameObject::Create("Path", top);
+    auto* line = path->AddComponent<engine::LineRenderer>();
+    line->useWorldSpace = false;
+    line->enabled = false; // the path guides the ball; it is not drawn
+    line->SetPositions(level.line);
+
+    engine::GameObject* ball = engine::GameObject::Create("Ball", top);
+    ball->tag = "Ball";
+    if (!level.line.empty()) {
+        ball->transform()->SetLocalPosition(level.line.front());
+    }
+    auto* meshBall =
+        AddMesh(ball, engine::Mesh::CreateSphere(kBallRadius), engine::Material::Create("Neon", "Ball"));
+    auto* body = ball->AddComponent<BallBody>();
+    body->gravity = level.gravity;
+    engine::GameObject* glow = engine::GameObject::Create("BallLight", ball->transform());
+    glow->AddComponent<engine::Light>();
+    engine::GameObject* trail = engine::GameObject::Create("Trail", ball->transform());
+    trail->AddComponent<engine::TrailRenderer>();
+
+    engine::GameObject* questions = engine::GameObject::Create("Questions", top);
+    engine::GameObject* finish = nullptr;
+    for (const LevelTrigger& trigger : level.triggers) {
+        engine::Transform* parent = trigger.tag == "Question" ? questions->transform() : top;
+        engine::GameObject* box = engine::GameObject::Create(trigger.tag, parent);
+        box->tag = trigger.tag;
+        box->transform()->SetLocalPosition(trigger.position);
+        box->transform()->SetLocalScale(trigger.size);
+        if (trigger.tag == "Finish" && finish == nullptr) {
+            finish = box;
+        }
+    }
+
+    auto* controller = root->AddComponent<LevelController>();
+    controller->typeMode =
+        level.typeMode == LevelMode::Light ? LevelController::Mode::Light : LevelController::Mode::Dark;
+    controller->audioSource = source;
+    controller->ball = ball->transform();
+    controller->rgb = body;
+    controller->line = line;
+    controller->listTimeStep = level.listTimeStep;
+    controller->parentTriggerQuestion = questions->transform();
+    controller->ofsetMusic = level.ofsetMusic;
+    controller->ofsetBall = level.ofsetBall;
+    controller->isInHome = level.isInHome;
+    controller->idNodeEnd = level.idNodeEnd;
+    controller->parentBac = steps->transform();
+    controller->meshBall = meshBall;
+    controller->triggerWin = finish;
+    controller->customLevel = level.customLevel;
+    controller->_trail = trail;
+    controller->parentSpline = tubes->transform();
+    controller->listMatPerfect.push_back(tubeMaterial);
+    controller->AddListSplinne();
+    return root;
+}
+
+engine::Template::Builder LevelTemplateBuilder(std::string resourcePath) {
+    return [resourcePath]() -> std::unique_ptr<engine::GameObject> {
+        std::optional<LevelData> level = LoadLevelResource(resourcePath);
+        if (!level) {
+            return nullptr;
+        }
+        std::shared_ptr<engine::AudioClip> clip;
+        if (!level->audioClip.empty()) {
+            clip = engine::Resources::Load<engine::AudioClip>(level->audioClip);
+        }
+        return BuildLevelTree(*level, std::move(clip));
+    };
+}

@@ -1,0 +1,715 @@
+#include "game/play/level_controller.h"
+
+#include "engine/audio/audio_source.h"
+#include "engine/camera/follow_camera.h"
+#include "engine/core/log.h"
+#include "engine/input/input.h"
+#include "engine/objects/game_object.h"
+#include "engine/objects/template.h"
+#include "engine/render/camera.h"
+#include "engine/render/light.h"
+#include "engine/render/line_renderer.h"
+#include "engine/render/material.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/render/sprite_renderer.h"
+#include "engine/time/time.h"
+
+#include "ads/tracking/tracking_manager_custom.h"
+#include "game/config/game_config.h"
+#include "game/play/ball_body.h"
+#include "game/play/dictionary_controller.h"
+#include "game/play/line_controller.h"
+#include "game/play/ring_zoom.h"
+#include "game/play/step_controller.h"
+#include "game/remote/firebase_remote.h"
+#include "game/state/game_data.h"
+#include "toolkit/audio/audio_manager.h"
+#include "toolkit/audio/audio_player.h"
+#include "toolkit/general/utility.h"
+#include "toolkit/pool/base_pooling.h"
+#include "toolkit/pool/pooling_manager.h"
+
+#include <cmath>
+#include <cstddef>
+
+namespace {
+
+constexpr float kGlow = 1000.0f;
+// A step's glow sprites are this opaque when lit.
+constexpr float kStepGlowAlpha = 0.35f;
+constexpr float kBallLightIntensity = 15.0f;
+// A loss pushes the ball on along its travel by this much speed.
+constexpr float kLossPush = 5.0f;
+// A tap's burst: at the step's fifth child, twice its size, for 0.8 s.
+constexpr int kBurstChild = 4;
+constexpr float kBurstScale = 2.0f;
+constexpr float kBurstSec = 0.8f;
+
+// Without a player state (a level running on its own) the first-run tutorial
+// counts as done and the play is in normal mode.
+bool IsShowTut() {
+    return !GameData::IsInstanceValid() || GameData::Instance()->isShowTut();
+}
+bool IsHardMode() {
+    return GameData::IsInstanceValid() && GameData::Instance()->isHardMode();
+}
+int CurrentLevel() {
+    return GameData::IsInstanceValid() ? GameData::Instance()->CurrentLevel() : 0;
+}
+GameConfig* Config() {
+    return GameConfig::IsInstanceValid() ? GameConfig::Instance() : nullptr;
+}
+bool UseRevive() {
+    return Varnel::FirebaseService::FirebaseRemote::IsInstanceValid() &&
+           Varnel::FirebaseService::FirebaseRemote::Instance()->GetGameRemote().UseRevive;
+}
+
+std::vector<engine::Color> Palette(std::initializer_list<const char*> hexes) {
+    std::vector<engine::Color> colors;
+    for (const char* hex : hexes) {
+        colors.push_back(LevelController::HexToColor(hex));
+    }
+    return colors;
+}
+
+} // namespace
+
+const int LevelController::EmissionColor = engine::Shader::PropertyToID("_EmissionColor");
+const int LevelController::EmissionColor2 = engine::Shader::PropertyToID("_Emission_Color");
+const std::vector<engine::Color> LevelController::listColorHot =
+    Palette({"#FF00FF", "#FF007F", "#FF0000", "#FF7F00", "#FFFF00", "#7FFF00"});
+const std::vector<engine::Color> LevelController::listColorCold =
+    Palette({"#00FF00", "#00FF7F", "#00FFFF", "#007FFF", "#0000FF", "#7F00FF"});
+
+engine::Color LevelController::HexToColor(std::string hex) {
+    std::erase(hex, '#');
+    if (hex.size() == 6) {
+        if (auto color = engine::Color::FromHex(hex)) {
+            return engine::Color(color->r, color->g, color->b, 1.0f);
+        }
+    }
+    engine::Debug::LogError("Invalid Hex Color: " + hex);
+    return engine::Color::white();
+}
+
+void LevelController::OnEnable() {
+    dictionaryController = DictionaryController::Instance();
+    if (DictionaryController* registry = dictionaryController.Get()) {
+        registry->transformToRingZoomScriptMap.clear();
+        registry->transformToStepControllerScript.clear();
+    }
+}
+
+void LevelController::Start() {
+    GameConfig* config = Config();
+    if (config != nullptr) {
+        TrackingManagerCustom::SetSongName(config->GetNameSong(CurrentLevel()));
+        links.isRecord = links.isRecord || config->isRecord;
+    }
+    // The song's clip by its key when the audio table has one; otherwise the
+    // level keeps the clip it was built with.
+    const std::optional<Varnel::Audio::eMusicName> song =
+        Varnel::Audio::ParseMusicName("Level" + std::to_string(CurrentLevel()));
+    if (engine::AudioSource* source = audioSource.Get();
+        source != nullptr && song && Varnel::Audio::AudioManager::IsInstanceValid()) {
+        if (Varnel::Audio::AudioManager::Clip clip =
+                Varnel::Audio::AudioManager::Instance()->GetAudioClip(*song, 0)) {
+            source->SetClip(std::move(clip));
+        }
+    }
+    if (engine::AudioSource* source = audioSource.Get()) {
+        volume1 = source->volume();
+    }
+    SetUp();
+    if (engine::GameObject* win = triggerWin.Get()) {
+        win->SetActive(false);
+    }
+    indexStep = 0;
+    canTap = IsShowTut();
+    const bool hardMode = IsHardMode();
+    const PlayWindows windows = WindowsFor(hardMode);
+    rangeOne = rangeTwo = rangeThree = windows.range;
+    if (engine::Transform* questions = parentTriggerQuestion.Get()) {
+        questions->gameObject()->SetActive(false);
+    }
+    BuildRegistry();
+    judge.SetUp(listTimeStep, {}, windows.ofset);
+    if (links.isRecord) {
+        return;
+    }
+    if (isInHome) {
+        StartGame();
+        if (engine::AudioSource* source = audioSource.Get()) {
+            source->SetVolume(0.0f);
+        }
+        return;
+    }
+    std::vector<bool> circlePoints(listTimeStep.size(), false);
+    for (std::size_t i = 0; i < listTimeStep.size(); ++i) {
+        StepController* step = dictionaryController
+                                   ? dictionaryController->GetStepControllerScript(static_cast<int>(i))
+                                   : nullptr;
+        circlePoints[i] = step != nullptr && step->circlePoint;
+    }
+    judge.SetUp(listTimeStep, BuildNodeList(listTimeStep, circlePoints, customLevel, hardMode, rangeThree),
+                windows.ofset);
+    if (links.setMaxScore) {
+        links.setMaxScore(judge.nodeCount() * kMaxScorePerNode);
+    }
+}
+
+void LevelController::BuildRegistry() {
+    DictionaryController* registry = dictionaryController.Get();
+    engine::Transform* steps = parentBac.Get();
+    if (registry == nullptr || steps == nullptr) {
+        engine::Debug::LogError("LevelController: no step parent or registry (level '" + gameObject()->name +
+                                "'); the level has no steps");
+        return;
+    }
+    for (int i = 0; i < static_cast<int>(listTimeStep.size()); ++i) {
+        StepController* step =
+            i < steps->childCount() ? steps->GetChild(i)->GetComponent<StepController>() : nullptr;
+        if (step == nullptr) {
+            engine::Debug::LogError("LevelController: step " + std::to_string(i) +
+                                    " has no StepController (level '" + gameObject()->name +
+                                    "'); step skipped");
+            continue;
+        }
+        registry->addToDicStepController(i, step);
+        if (RingZoom* ring = step->ringroom.Get()) {
+            registry->addToDicRingZoom(i, ring);
+        }
+    }
+}
+
+void LevelController::SetUp() {
+    const int stepSkin = GameData::IsInstanceValid() ? GameData::Instance()->StepSelectedID() : 0;
+    const int ballSkin = GameData::IsInstanceValid() ? GameData::Instance()->SkinSelectedID() : 0;
+    const bool isDark = typeMode == Mode::Dark;
+    // Without the content registry the level keeps the looks it was built with.
+    GameConfig* config = Config();
+    if (config == nullptr) {
+        return;
+    }
+    if (engine::Transform* steps = parentBac.Get()) {
+        const std::shared_ptr<engine::Material> material =
+            isDark ? config->GetStepMaterial(stepSkin) : config->GetStepLightMaterial(stepSkin);
+        for (int i = 0; i < steps->childCount(); ++i) {
+            if (StepController* step = steps->GetChild(i)->GetComponent<StepController>()) {
+                step->SetUp1(stepSkin, material);
+            }
+        }
+    }
+    if (engine::MeshRenderer* ballRenderer = meshBall.Get()) {
+        if (std::shared_ptr<engine::Material> material = config->GetSkinMaterial(ballSkin)) {
+            ballRenderer->SetSharedMaterial(std::move(material));
+        }
+    }
+    if (engine::Transform* ballTransform = ball.Get();
+        ballTransform != nullptr && ballTransform->childCount() > 0) {
+        if (engine::Light* glow = ballTransform->GetChild(0)->GetComponent<engine::Light>()) {
+            glow->color = config->GetSkinColorLight(ballSkin);
+            glow->intensity = isDark ? kBallLightIntensity : 0.0f;
+        }
+    }
+}
+
+void LevelController::StartGame() {
+    if (links.onStartGame) {
+        links.onStartGame();
+        if (GameData::IsInstanceValid()) {
+            GameData* data = GameData::Instance();
+            data->SetPlayCount(data->PlayCount() + 1);
+            TrackingManagerCustom::SetUserProperties(TrackingManagerCustom::UserProperties::current_level,
+                                                     std::to_string(data->PlayCount()));
+        }
+        ResetParamTracking();
+        TrackingManagerCustom::TrackingLevelStart();
+    }
+    engine::Ref<LevelController> self(this);
+    const float step = engine::Time::fixedDeltaTime();
+    StartCoroutine([self, step]() -> engine::Routine {
+        co_await engine::WaitForSeconds(step * (self ? self->ofsetMusic : 0.0f));
+        if (!self) {
+            co_return;
+        }
+        self->clock.isRunTimeOnSet = true;
+        engine::AudioSource* source = self->audioSource.Get();
+        if (source != nullptr && source->clip() && engine::Time::timeScale() != 0.0f) {
+            source->SetTime(0.0f);
+            source->Play();
+        }
+    });
+    StartCoroutine([self, step]() -> engine::Routine {
+        co_await engine::WaitForSeconds(step * (self ? self->ofsetBall : 0.0f));
+        if (self) {
+            self->startGame = true;
+        }
+    });
+    if (!isInHome) {
+        engine::FollowCamera* camera = followCamera.Get();
+        if (camera != nullptr && camera->TargetCount() == 0 && ball) {
+            camera->AddCameraTarget(ball.Get());
+        }
+    }
+}
+
+void LevelController::SetTimeAudio() {
+    if (engine::AudioSource* source = audioSource.Get(); source != nullptr && source->clip()) {
+        source->SetTime(clock.timeOnSet);
+        source->Play();
+    }
+}
+
+void LevelController::SetUpAudio() {
+    engine::AudioSource* source = audioSource.Get();
+    if (source == nullptr || !Varnel::Audio::AudioPlayer::IsInstanceValid()) {
+        return;
+    }
+    if (engine::AudioSource* speaker = Varnel::Audio::AudioPlayer::Instance()->musicSpeaker.Get()) {
+        source->SetOutputAudioMixerGroup(speaker->outputAudioMixerGroup());
+    }
+}
+
+void LevelController::FixedUpdate() {
+    if (!startGame) {
+        return;
+    }
+    if (BallBody* body = rgb.Get()) {
+        body->useGravity = true;
+    }
+    const int stepCount = static_cast<int>(listTimeStep.size());
+    const bool isAllLit = indexStep >= stepCount;
+    // After the last step the ball flies on its own, but the clock keeps the
+    // last rings' timing until every node is settled.
+    if (isAllLit) {
+        FreeBall();
+        if (judge.IsAllResolved()) {
+            return;
+        }
+    }
+    judge.useRevive = UseRevive();
+    clock.Advance(engine::Time::fixedDeltaTime(), engine::Time::timeScale());
+    DictionaryController* registry = dictionaryController.Get();
+    if (!isAllLit && clock.timeOnSet >= listTimeStep[static_cast<std::size_t>(indexStep)] &&
+        registry != nullptr && !registry->transformToStepControllerScript.empty()) {
+        if (typeMode == Mode::Dark) {
+            LightOn(indexStep, Varnel::Utility::GetRandom(indexStep % 2 == 1 ? listColorHot : listColorCold));
+        } else {
+            FillCollor(indexStep);
+        }
+        ++indexStep;
+    }
+    if (!isAllLit) {
+        engine::LineRenderer* path = line.Get();
+        const float fixedStep = engine::Time::fixedDeltaTime();
+        index = static_cast<int>(clock.timeOnSet / fixedStep);
+        const std::optional<engine::Vector3> at =
+            path != nullptr
+                ? SamplePath(path->GetPositions(), clock.timeOnSet, fixedStep, engine::Time::timeScale())
+                : std::nullopt;
+        if (!at) {
+            FreeBall();
+            return;
+        }
+        if (engine::Transform* ballTransform = ball.Get()) {
+            if (BallBody* body = rgb.Get()) {
+                body->isPathDriven = true;
+                if (hasPathPosition) {
+                    const engine::Vector3 delta = *at - lastPathPosition;
+                    engine::Transform* parent = ballTransform->parent();
+                    body->velocity =
+                        (parent != nullptr ? parent->TransformVector(delta) : delta) * (1.0f / fixedStep);
+                }
+            }
+            ballTransform->SetLocalPosition(*at);
+            lastPathPosition = *at;
+            hasPathPosition = true;
+        }
+    }
+    if (links.isRecord) {
+        return;
+    }
+    if (judge.RingStep(clock.timeOnSet, *this, *this)) {
+        canTap = IsShowTut();
+    }
+}
+
+void LevelController::FreeBall() {
+    if (BallBody* body = rgb.Get()) {
+        body->isPathDriven = false;
+    }
+}
+
+void LevelController::Update() {
+    if (!startGame) {
+        return;
+    }
+    if (isInHome && indexStep >= idNodeEnd) {
+        indexStep = 0;
+        clock.timeOnSet = 0.0f;
+        hasPathPosition = false;
+        if (engine::Transform* ballTransform = ball.Get()) {
+            ballTransform->SetPosition(engine::Vector3::zero());
+        }
+        if (BallBody* body = rgb.Get()) {
+            body->velocity = engine::Vector3::zero();
+            body->angularVelocity = engine::Vector3::zero();
+        }
+    }
+    if (!links.isRecord &&
+        (engine::Input::GetKeyDown(engine::KeyCode::Z) || engine::Input::GetKeyDown(engine::KeyCode::M))) {
+        ButtonDown();
+    }
+}
+
+void LevelController::LightOn(int step, engine::Color _color) {
+    if (isInHome) {
+        _color = Varnel::Utility::GetRandom(IsHardMode() ? listColorHot : listColorCold);
+    }
+    StepController* controller =
+        dictionaryController ? dictionaryController->GetStepControllerScript(step) : nullptr;
+    if (controller == nullptr) {
+        return;
+    }
+    if (engine::MeshRenderer* model = controller->meshModel.Get()) {
+        const std::shared_ptr<engine::Material> material = model->material();
+        material->SetColor(engine::Material::kColor, _color);
+        material->SetColor(EmissionColor, _color * 3.0f);
+        material->EnableKeyword("_EMISSION");
+    }
+    for (const engine::Ref<engine::SpriteRenderer>& glow : {controller->light1, controller->light2}) {
+        if (engine::SpriteRenderer* sprite = glow.Get()) {
+            sprite->color = engine::Color(_color.r, _color.g, _color.b, kStepGlowAlpha);
+            sprite->gameObject()->SetActive(true);
+        }
+    }
+}
+
+void LevelController::FillCollor(int step) {
+    StepController* controller =
+        dictionaryController ? dictionaryController->GetStepControllerScript(step) : nullptr;
+    if (controller == nullptr) {
+        return;
+    }
+    if (engine::MeshRenderer* model = controller->meshModel.Get()) {
+        model->material()->SetColor(engine::Material::kColor, HexToColor("#FFFFFF"));
+    }
+}
+
+void LevelController::ResetLevelDataCount() {
+    judge.perfectCount = 0;
+    judge.greatCount = 0;
+    judge.missCount = 0;
+}
+
+void LevelController::ResetParamTracking() {
+    _reviveCount = 0;
+    judge._totalMissNode = 0;
+    judge._listMissNode.clear();
+    _listRevive.clear();
+}
+
+void LevelController::ResetTutorial() {
+    _slowedTutorial = false;
+    _volumedTutorial = false;
+}
+
+void LevelController::DeactiveTrail() {
+    if (engine::GameObject* trail = _trail.Get()) {
+        trail->SetActive(false);
+    }
+}
+
+void LevelController::AddListSplinne() {
+    listLineController.clear();
+    engine::Transform* tubes = parentSpline.Get();
+    if (tubes == nullptr) {
+        return;
+    }
+    for (int i = 0; i < tubes->childCount(); ++i) {
+        listLineController.emplace_back(tubes->GetChild(i)->GetComponent<LineController>());
+    }
+}
+
+void LevelController::AddMaterialLight() {
+    if (listLineController.empty() || !listLineController.front()) {
+        return;
+    }
+    engine::Transform* first = listLineController.front()->transform();
+    engine::MeshRenderer* look =
+        first->childCount() > 0 ? first->GetChild(0)->GetComponent<engine::MeshRenderer>() : nullptr;
+    if (look == nullptr) {
+        return;
+    }
+    for (std::size_t i = 1; i < listLineController.size(); ++i) {
+        LineController* segment = listLineController[i].Get();
+        if (segment == nullptr || segment->transform()->childCount() == 0) {
+            continue;
+        }
+        if (auto* renderer = segment->transform()->GetChild(0)->GetComponent<engine::MeshRenderer>()) {
+            renderer->shadowCastingMode = engine::ShadowCastingMode::Off;
+            renderer->SetSharedMaterial(look->sharedMaterial());
+        }
+    }
+}
+
+void LevelController::AddMaterialTube() {
+    engine::Transform* steps = parentBac.Get();
+    if (steps == nullptr || listMatPerfect.empty()) {
+        return;
+    }
+    for (int i = 0; i < steps->childCount(); ++i) {
+        engine::Transform* step = steps->GetChild(i);
+        if (step->childCount() == 0) {
+            continue;
+        }
+        if (auto* renderer = step->GetChild(0)->GetComponent<engine::MeshRenderer>()) {
+            renderer->SetSharedMaterial(listMatPerfect.front());
+        }
+    }
+}
+
+void LevelController::AddShadowToStepLight() {
+    engine::Transform* steps = parentBac.Get();
+    if (steps == nullptr || !objShadow) {
+        return;
+    }
+    for (int i = 0; i < steps->childCount(); ++i) {
+        if (engine::GameObject* shadow = engine::Object::Instantiate(objShadow, steps->GetChild(i))) {
+            shadow->transform()->SetLocalPosition(engine::Vector3(0.0f, -0.4f, 1.49f));
+        }
+    }
+}
+
+void LevelController::ButtonDown() {
+    if (!canTap) {
+        return;
+    }
+    if (!IsShowTut()) {
+        TrackingManagerCustom::TrackingGameScreenButtonClick(
+            TrackingManagerCustom::ButtonName::BtnTapOn, TrackingManagerCustom::ScreenName::None,
+            TrackingManagerCustom::ScreenName::None, 0, "None");
+        GameData::Instance()->SetIsShowTut(true);
+        if (links.onTutorialTap) {
+            links.onTutorialTap();
+        }
+    }
+    judge.useRevive = UseRevive();
+    judge.Tap(clock.timeOnSet, *this, *this);
+}
+
+void LevelController::OnTapJudged(int node, TapResult result) {
+    const int step = judge.listNode[static_cast<std::size_t>(node)].nodeID;
+    ShowBurst(step);
+    if (links.showTapResult) {
+        links.showTapResult(result, RingPosition(step), judge._comboCount);
+    }
+    switch (result) {
+    case TapResult::Perfect:
+        if (links.addScore) {
+            links.addScore(kPerfectPoints);
+        }
+        if (GameData::IsInstanceValid()) {
+            GameData::Instance()->SetCountPerfect(GameData::Instance()->countPerfect() + 1);
+        }
+        break;
+    case TapResult::Great:
+        if (links.addScore) {
+            links.addScore(kGreatPoints);
+        }
+        DeactiveTrail();
+        break;
+    case TapResult::Miss:
+        DeactiveTrail();
+        break;
+    }
+}
+
+void LevelController::OnRingExpired(int node) {
+    if (links.showRingMiss) {
+        links.showRingMiss(RingPosition(judge.listNode[static_cast<std::size_t>(node)].nodeID));
+    }
+}
+
+void LevelController::OnLifeLost(int missOn, bool wasOverdrawn) {
+    if (wasOverdrawn && links.hidePauseButton) {
+        links.hidePauseButton();
+    }
+    if (links.loseLifeIcon) {
+        links.loseLifeIcon(missOn);
+    }
+}
+
+void LevelController::OnLivesEmpty() {
+    StartCoroutine(DelayLose());
+}
+
+engine::Routine LevelController::DelayLose() {
+    engine::Ref<LevelController> self(this);
+    co_await engine::NextFrame();
+    if (self) {
+        self->Lose();
+    }
+}
+
+void LevelController::Lose() {
+    startGame = false;
+    if (BallBody* body = rgb.Get()) {
+        body->isPathDriven = false;
+        const engine::Vector3 v = body->velocity;
+        const float speed = v.magnitude();
+        if (speed > 0.00001f) {
+            body->velocity = v + v * (kLossPush / speed);
+        }
+    }
+    if (engine::AudioSource* source = audioSource.Get()) {
+        source->Pause();
+    }
+    SaveStatus();
+    canTap = false;
+    ++_reviveCount;
+    AppendListEntry(_listRevive, GetCheckPoint());
+    TrackingManagerCustom::TrackingGameScreenAutoOpen(TrackingManagerCustom::ScreenName::PopupRevive,
+                                                      TrackingManagerCustom::ScreenName::None, 0, "None", 0);
+    if (links.openRevivePopup) {
+        links.openRevivePopup();
+    }
+}
+
+void LevelController::SaveStatus() {
+    if (BallBody* body = rgb.Get()) {
+        status.veloBall = body->velocity;
+        body->isKinematic = true;
+    }
+    if (engine::Transform* ballTransform = ball.Get()) {
+        status.posBall = ballTransform->localPosition();
+    }
+    if (engine::Camera* camera = engine::Camera::main()) {
+        status.posCam = camera->transform()->position();
+    }
+    if (engine::FollowCamera* camera = followCamera.Get()) {
+        camera->RemoveAllCameraTargets();
+    }
+}
+
+int LevelController::GetCheckPoint() const {
+    return CheckPointOf(judge.indexRing, judge.nodeCount());
+}
+
+void LevelController::Revive() {
+    if (engine::AudioSource* source = audioSource.Get(); source != nullptr && source->clip()) {
+        source->Play();
+    }
+    startGame = true;
+    isRevive = true;
+    ResetMissOn();
+    PushStatus();
+    if (links.pauseGame) {
+        links.pauseGame(true);
+    }
+}
+
+void LevelController::ResetMissOn() {
+    if (links.resetLifeIcons) {
+        links.resetLifeIcons();
+    }
+    judge.ResetMissOn();
+}
+
+void LevelController::PushStatus() {
+    judge.HideRingsForRevive(*this);
+    if (BallBody* body = rgb.Get()) {
+        body->isKinematic = false;
+        body->velocity = status.veloBall;
+    }
+    if (engine::Transform* ballTransform = ball.Get()) {
+        ballTransform->SetLocalPosition(status.posBall);
+        if (engine::FollowCamera* camera = followCamera.Get()) {
+            camera->AddCameraTarget(ballTransform);
+        }
+    }
+    if (engine::Camera* camera = engine::Camera::main()) {
+        camera->transform()->SetPosition(status.posCam);
+    }
+}
+
+engine::Routine LevelController::DelayRevive() {
+    engine::Ref<LevelController> self(this);
+    co_await engine::WaitForSeconds(1.5f);
+    if (self) {
+        self->Revive();
+    }
+}
+
+engine::Routine LevelController::DelayPause() {
+    engine::Ref<LevelController> self(this);
+    co_await engine::WaitForSeconds(0.1f);
+    if (self && self->links.pauseGame) {
+        self->links.pauseGame(true);
+    }
+}
+
+void LevelController::ShowBurst(int step) {
+    using Varnel::ObjectPool::PoolingManager;
+    if (!PoolingManager::IsInstanceValid()) {
+        return;
+    }
+    engine::Vector3 at = RingPosition(step);
+    if (StepController* controller =
+            dictionaryController ? dictionaryController->GetStepControllerScript(step) : nullptr) {
+        if (controller->transform()->childCount() > kBurstChild) {
+            at = controller->transform()->GetChild(kBurstChild)->position();
+        }
+    }
+    if (Varnel::ObjectPool::BasePooling* burst =
+            PoolingManager::Instance()->GetObject(Varnel::ObjectPool::ePoolKey::BalloonExplosion, nullptr, at,
+                                                  engine::Vector3(kBurstScale, kBurstScale, kBurstScale))) {
+        burst->Disable(kBurstSec);
+    }
+}
+
+RingZoom* LevelController::Ring(int step) const {
+    return dictionaryController ? dictionaryController->GetRingZoomScript(step) : nullptr;
+}
+
+bool LevelController::IsRingShown(int step) const {
+    const RingZoom* ring = Ring(step);
+    return ring != nullptr && ring->gameObject()->activeSelf();
+}
+
+engine::Color LevelController::RingColor(int step) const {
+    const RingZoom* ring = Ring(step);
+    return ring != nullptr ? ring->color() : engine::Color::clear();
+}
+
+void LevelController::OpenRing(int step) {
+    if (RingZoom* ring = Ring(step)) {
+        ring->timeZoom = 1.0f;
+        ring->gameObject()->SetActive(true);
+    }
+}
+
+void LevelController::MarkRingGreen(int step) {
+    if (RingZoom* ring = Ring(step)) {
+        ring->SetColor(engine::Color::green(), kGlow);
+    }
+}
+
+void LevelController::ExpireRing(int step) {
+    if (RingZoom* ring = Ring(step)) {
+        ring->SetColor(engine::Color::red(), kGlow);
+        ring->gameObject()->SetActive(false);
+    }
+}
+
+void LevelController::HideRing(int step) {
+    if (RingZoom* ring = Ring(step)) {
+        ring->gameObject()->SetActive(false);
+    }
+}
+
+engine::Vector3 LevelController::RingPosition(int step) const {
+    const RingZoom* ring = Ring(step);
+    return ring != nullptr ? ring->transform()->position() : engine::Vector3::zero();
+}

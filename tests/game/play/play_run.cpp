@@ -1,0 +1,92 @@
+#include "play_run.h"
+
+#include "engine/objects/game_object.h"
+#include "engine/objects/template.h"
+
+#include "game/play/dictionary_controller.h"
+#include "game/play/level_builder.h"
+#include "game/play/ring_zoom.h"
+#include "game/remote/firebase_remote.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace playtest {
+
+namespace {
+constexpr double kFrameSec = 0.02;
+constexpr float kMetresPerSec = 4.0f;
+} // namespace
+
+LevelData EvenLevel(int stepCount, float spacingSec) {
+    LevelData level;
+    level.name = "EvenLevel";
+    for (int i = 0; i < stepCount; ++i) {
+        const float t = spacingSec * static_cast<float>(i);
+        level.listTimeStep.push_back(t);
+        LevelStep step;
+        step.position = engine::Vector3(t * kMetresPerSec, 0.0f, 0.0f);
+        step.tapPoint = step.position + engine::Vector3(0.0f, 0.3f, 0.0f);
+        level.steps.push_back(step);
+    }
+    const float end = spacingSec * static_cast<float>(stepCount - 1) + 1.0f;
+    for (int k = 0; static_cast<float>(k) * kLevelFixedStep <= end; ++k) {
+        const float t = static_cast<float>(k) * kLevelFixedStep;
+        level.line.push_back(engine::Vector3(t * kMetresPerSec, 0.3f, 0.0f));
+    }
+    return level;
+}
+
+PlayRun::PlayRun(RunOptions options) {
+    if (options.playerState) {
+        data = engine::GameObject::Create("GameData")->AddComponent<GameData>();
+        data->SetIsShowTut(true);
+        data->SetIsHardMode(options.hardMode);
+    }
+    if (options.lives) {
+        engine::GameObject::Create("FirebaseRemote")->AddComponent<Varnel::FirebaseService::FirebaseRemote>();
+    }
+}
+
+LevelController& PlayRun::Play(const LevelData& levelData) {
+    const engine::Template levelTemplate("Level", [levelData] { return BuildLevelTree(levelData); });
+    engine::GameObject* root = engine::Object::Instantiate(levelTemplate);
+    level = root->GetComponent<LevelController>();
+    PlayLinks& links = level->links;
+    links.addScore = [this](int points) { hudScore += points; };
+    links.setMaxScore = [this](int value) { maxScore = value; };
+    links.onStartGame = [] {};
+    links.loseLifeIcon = [this](int missOn) { lostIcons.push_back(missOn); };
+    links.resetLifeIcons = [this] { ++iconResets; };
+    links.pauseGame = [this](bool isShowBtn) { pauses.push_back(isShowBtn); };
+    links.openRevivePopup = [this] { ++revivePopups; };
+    links.showTapResult = [this](TapResult result, engine::Vector3, int) { shownResults.push_back(result); };
+    Frames(1);
+    // The home demo starts itself at set-up; a play waits for its countdown.
+    if (!level->isInHome) {
+        level->StartGame();
+    }
+    return *level;
+}
+
+void PlayRun::Frames(int count) {
+    world.Step(count, kFrameSec);
+}
+
+void PlayRun::RunUntil(float timeSec) {
+    for (int guard = 0; guard < 100000 && level && level->TimeOnSet() < timeSec - 1e-4f; ++guard) {
+        const float before = level->TimeOnSet();
+        Frames(1);
+        if (level->TimeOnSet() == before && !level->startGame && guard > 10) {
+            return; // the clock has stopped (a loss): nothing more will come
+        }
+    }
+}
+
+RingZoom* PlayRun::RingOfNode(int node) const {
+    const int step = level->listNode()[static_cast<size_t>(node)].nodeID;
+    return level->dictionaryController->transformToRingZoomScriptMap.at(step).Get();
+}
+
+} // namespace playtest

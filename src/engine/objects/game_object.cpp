@@ -38,6 +38,7 @@ GameObject* GameObject::Place(std::unique_ptr<GameObject> object, Transform* par
     GameObject* raw = object.get();
     if (parent != nullptr && parent->gameObject() != nullptr) {
         ObjectWorld::AttachChild(std::move(object), parent->gameObject());
+        raw->transform()->NotifyPlaced();
     } else {
         ObjectWorld::AttachRoot(std::move(object), ObjectWorld::CreationScene());
     }

@@ -103,6 +103,7 @@ GameObject* PlaceTree(std::unique_ptr<GameObject> root, Transform* parent, bool 
         ObjectWorld::AttachChild(std::move(root), parent->gameObject());
         if (worldPositionStays)
             t->SetPositionAndRotation(localPosition, localRotation);
+        t->NotifyPlaced();
     } else {
         ObjectWorld::AttachRoot(std::move(root), ObjectWorld::CreationScene());
     }

@@ -97,6 +97,11 @@ public:
     // Copies a plain Transform; a derived transform overrides this.
     std::unique_ptr<Component> Clone() const override;
 
+    // Tells a derived transform that the tree it belongs to has just been
+    // placed under a parent by Create or Instantiate (SetParent tells it
+    // itself), so it can lay itself out against the new parent.
+    void NotifyPlaced() { OnParentChanged(); }
+
 protected:
     // Called after any change of the local position, rotation or scale (from
     // the setters above) and after a change of parent. Derived transforms

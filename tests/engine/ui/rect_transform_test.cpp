@@ -1,4 +1,5 @@
 #include "ui_test_support.h"
+#include "engine/objects/template.h"
 
 namespace engine {
 namespace {
@@ -156,6 +157,39 @@ TEST(RectTransform, LocalPositionAndAnchoredPositionStayInStep) {
     child->SetParent(other, false);
     EXPECT_EQ(child->anchoredPosition(), Vector2(10, 10));
     EXPECT_EQ(Vector2(child->localPosition()), Vector2(-40, -40));
+}
+
+} // namespace
+} // namespace engine
+
+namespace engine {
+namespace {
+
+// A screen built by a template lays itself out against the parent it is
+// placed under, not against the nothing it was built beside.
+TEST(RectTransform, InstantiatedTreeTakesItsLayoutFromTheNewParent) {
+    UIWorld ui;
+    RectTransform* parent = UIWorld::MakeRect("Canvas", nullptr, {0, 0}, {1080, 1920});
+    Template panel("TopPanel", [] {
+        auto root = GameObject::CreateDetached<RectTransform>("TopPanel");
+        auto* rect = static_cast<RectTransform*>(root->transform());
+        rect->SetAnchorMin({0.5f, 1.0f});
+        rect->SetAnchorMax({0.5f, 1.0f});
+        rect->SetSizeDelta({400, 100});
+        rect->SetAnchoredPosition({0, -100});
+        return root;
+    });
+    GameObject* placed = Object::Instantiate(panel, parent);
+    ASSERT_NE(placed, nullptr);
+    // Parent pivot in its middle: its top edge is 960 above it.
+    EXPECT_FLOAT_EQ(placed->transform()->localPosition().y, 860.0f);
+    GameObject* made = GameObject::Create<RectTransform>("Made", parent);
+    auto* madeRect = static_cast<RectTransform*>(made->transform());
+    madeRect->SetAnchorMin({0, 0});
+    madeRect->SetAnchorMax({0, 0});
+    madeRect->SetAnchoredPosition({10, 20});
+    EXPECT_FLOAT_EQ(made->transform()->localPosition().x, -530.0f);
+    EXPECT_FLOAT_EQ(made->transform()->localPosition().y, -940.0f);
 }
 
 } // namespace

@@ -36,7 +36,7 @@ endfunction()
 
 # Adds every area folder of a layer that has a CMakeLists.txt, in name order.
 function(ringstep_add_layer layer)
-    file(GLOB areas LIST_DIRECTORIES true "${PROJECT_SOURCE_DIR}/src/${layer}/*")
+    file(GLOB areas LIST_DIRECTORIES true CONFIGURE_DEPENDS "${PROJECT_SOURCE_DIR}/src/${layer}/*")
     list(SORT areas)
     foreach(area ${areas})
         if(IS_DIRECTORY "${area}" AND EXISTS "${area}/CMakeLists.txt")

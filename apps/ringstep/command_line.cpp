@@ -3,7 +3,10 @@
 #include "engine/core/platform.h"
 #include "engine/render/frame_capture.h"
 
+#include "game/level/level_file.h"
+
 #include <CLI/CLI.hpp>
+
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
@@ -27,6 +30,7 @@ ParseOutcome ParseCommandLine(int argc, char** argv) {
     app.set_version_flag("--version", std::string("ringstep ") + engine::Application::version());
     long frames = 0;
     double seconds = 0;
+    int song = 0;
 
     app.add_flag("--headless", options.headless, "Run without a window, on the virtual audio device");
     auto* framesOpt = app.add_option("--frames", frames, "Run this many frames, then exit 0")
@@ -35,20 +39,32 @@ ParseOutcome ParseCommandLine(int argc, char** argv) {
                            ->check(CLI::NonNegativeNumber);
     app.add_option("--data-dir", options.dataDir,
                    "Save folder (else $RINGSTEP_DATA_DIR, else $XDG_DATA_HOME/ringstep)");
-    app.add_option("--device-id", options.deviceId,
-                   "Device identifier the saves are keyed to (else $RINGSTEP_DEVICE_ID, else this user's id)");
+    app.add_option(
+        "--device-id", options.deviceId,
+        "Device identifier the saves are keyed to (else $RINGSTEP_DEVICE_ID, else this user's id)");
     app.add_option("--content-dir", options.contentDir, "Content folder (default: the built-in content)")
         ->check(CLI::ExistingDirectory);
     app.add_option("--log-file", options.logFile, "Log file (default: <data dir>/logs/ringstep.log)");
-    app.add_option("--screenshot", options.screenshot, "Save a PNG of the screen: PATH or PATH@SECONDS, then exit");
+    app.add_option("--screenshot", options.screenshot,
+                   "Save a PNG of the screen: PATH or PATH@SECONDS, then exit");
     app.add_option("--remote-config", options.remoteConfig,
                    "Remote configuration: an http(s) URL or a JSON file (default: the built-in defaults)");
     app.add_option("--analytics-config", options.analyticsConfig,
                    "Analytics settings file: {\"eventsPath\", \"failing\", \"latencySec\"}")
         ->check(CLI::ExistingFile);
     app.add_flag("--editor-mode", options.editorMode, "Editor run: fake ads and test modes");
+    auto* songOpt = app.add_option("--song", song, "Play song N (0 to 32), making it the current song")
+                        ->check(CLI::Range(0, 32));
+    app.add_flag("--hard", options.hard, "Play in hard mode");
+    app.add_option("--autoplay", options.autoplay, "Tap every node by itself: perfect, great, miss or random")
+        ->check(CLI::IsMember({"perfect", "great", "miss", "random"}));
+    app.add_option("--seed", options.seed, "Seed of the random autoplay");
+    app.add_option(
+        "--report", options.report,
+        "Write one JSON object with the play's outcome to FILE when the play ends or the run stops");
     app.add_option("--width", options.width, "Window or headless screen width")->check(CLI::Range(64, 8192));
-    app.add_option("--height", options.height, "Window or headless screen height")->check(CLI::Range(64, 8192));
+    app.add_option("--height", options.height, "Window or headless screen height")
+        ->check(CLI::Range(64, 8192));
 
     try {
         app.parse(argc, argv);
@@ -63,6 +79,16 @@ ParseOutcome ParseCommandLine(int argc, char** argv) {
         return {std::nullopt, 2};
     }
 
+    if (*songOpt) {
+        options.song = song;
+    }
+    if (!options.report.empty()) {
+        const std::filesystem::path folder = std::filesystem::path(options.report).parent_path();
+        if (!folder.empty() && !std::filesystem::is_directory(folder)) {
+            std::cerr << "ringstep: --report: the folder '" << folder.string() << "' does not exist\n";
+            return {std::nullopt, 2};
+        }
+    }
     if (*framesOpt) {
         options.frames = frames;
     }
@@ -70,14 +96,16 @@ ParseOutcome ParseCommandLine(int argc, char** argv) {
         options.seconds = seconds;
     }
     if (!options.screenshot.empty() && !engine::ParseScreenshotArgument(options.screenshot)) {
-        std::cerr << "ringstep: --screenshot: expected PATH or PATH@SECONDS, got '" << options.screenshot << "'\n";
+        std::cerr << "ringstep: --screenshot: expected PATH or PATH@SECONDS, got '" << options.screenshot
+                  << "'\n";
         return {std::nullopt, 2};
     }
     if (!options.remoteConfig.empty()) {
         const std::string& source = options.remoteConfig;
         bool isUrl = source.rfind("http://", 0) == 0 || source.rfind("https://", 0) == 0;
         if (!isUrl && !std::filesystem::is_regular_file(source)) {
-            std::cerr << "ringstep: --remote-config: '" << source << "' is neither an http(s) URL nor a file\n";
+            std::cerr << "ringstep: --remote-config: '" << source
+                      << "' is neither an http(s) URL nor a file\n";
             return {std::nullopt, 2};
         }
     }
@@ -95,6 +123,15 @@ ParseOutcome ParseCommandLine(int argc, char** argv) {
         if (!std::filesystem::is_directory(options.contentDir)) {
             std::cerr << "ringstep: the content folder '" << options.contentDir
                       << "' is missing; pass --content-dir DIR\n";
+            return {std::nullopt, 2};
+        }
+    }
+    if (options.song) {
+        const std::string levelPath = "Levels/MusicSong_" + std::to_string(*options.song);
+        std::string fault;
+        if (!ReadLevelFile(LevelResourceFile(options.contentDir, levelPath), &fault)) {
+            std::cerr << "ringstep: --song " << *options.song << ": the level '" << levelPath
+                      << "' cannot be played: " << fault << "\n";
             return {std::nullopt, 2};
         }
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -17,9 +18,17 @@ struct LaunchOptions {
     std::string screenshot; // PATH or PATH@SECONDS
     bool editorMode = false;
     std::string analyticsConfig; // settings file of the analytics stand-in
-    std::string remoteConfig; // URL or file path; empty: the built-in defaults file
+    std::string remoteConfig;    // URL or file path; empty: the built-in defaults file
     int width = 540;
     int height = 960;
+    // One play: the song to play (else the player's current song), hard mode,
+    // the autoplay mode ("perfect", "great", "miss", "random"; empty: the
+    // player taps), its seed, and the report file written when the play ends.
+    std::optional<int> song;
+    bool hard = false;
+    std::string autoplay;
+    std::uint32_t seed = 0;
+    std::string report;
 };
 
 struct ParseOutcome {

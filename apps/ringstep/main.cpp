@@ -1,10 +1,13 @@
-#include "command_line.h"
-
 #include "engine/core/log.h"
 #include "engine/core/platform.h"
 #include "engine/runtime/runtime.h"
 #include "services/analytics/analytics_service.h"
 #include "services/remote_config/remote_config_service.h"
+
+#include "game/boot/play_watcher.h"
+
+#include "command_line.h"
+#include "game_start.h"
 
 int main(int argc, char** argv) {
     ParseOutcome parsed = ParseCommandLine(argc, argv);
@@ -20,7 +23,8 @@ int main(int argc, char** argv) {
     if (!options.deviceId.empty()) {
         engine::SystemInfo::SetDeviceUniqueIdentifier(options.deviceId);
     }
-    if (!options.analyticsConfig.empty() && !services::AnalyticsService::ConfigureFromFile(options.analyticsConfig)) {
+    if (!options.analyticsConfig.empty() &&
+        !services::AnalyticsService::ConfigureFromFile(options.analyticsConfig)) {
         return 2;
     }
     if (!options.remoteConfig.empty()) {
@@ -36,5 +40,13 @@ int main(int argc, char** argv) {
     settings.frames = options.frames;
     settings.seconds = options.seconds;
     settings.screenshot = options.screenshot;
-    return engine::Runtime::Run(settings, [] { return true; });
+    engine::Ref<PlayWatcher> watcher;
+    int exitCode = engine::Runtime::Run(settings, [&] { return StartGame(options, watcher); });
+    if (PlayWatcher* playWatcher = watcher.Get()) {
+        playWatcher->WriteReport();
+        if (playWatcher->isRefused() && exitCode == 0) {
+            exitCode = 1;
+        }
+    }
+    return exitCode;
 }

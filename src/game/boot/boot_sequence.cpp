@@ -1,0 +1,52 @@
+#include "game/boot/boot_sequence.h"
+
+#include "engine/core/log.h"
+#include "engine/time/time.h"
+
+#include "ads/api/api.h"
+#include "game/remote/firebase_remote.h"
+#include "game/state/game_data.h"
+#include "toolkit/scenes/scene_load_manager.h"
+
+namespace {
+
+bool IsEverythingReady() {
+    return GameData::allDataLoaded && API::apiStarted &&
+           Varnel::FirebaseService::FirebaseRemote::IsFirebaseGetDataCompleted;
+}
+
+} // namespace
+
+void BootSequence::Awake() {
+    if (!GameData::IsInstanceValid()) {
+        GameBoot::CreateServicesObject();
+    }
+}
+
+void BootSequence::Start() {
+    StartCoroutine(Run());
+}
+
+engine::Routine BootSequence::Run() {
+    const double startSec = engine::Time::unscaledTimeAsDouble();
+    co_await engine::WaitUntil([startSec] {
+        return IsEverythingReady() ||
+               engine::Time::unscaledTimeAsDouble() - startSec >= GameBoot::kMaxStartWaitSec;
+    });
+    if (!IsEverythingReady()) {
+        engine::Debug::LogWarning(
+            "Boot: the saves, the facade or the remote values were not ready after 3 s; "
+            "going on with what there is");
+    }
+    if (GameData* data = GameData::Instance()) {
+        if (request.song) {
+            data->SetCurrentLevel(*request.song);
+        }
+        if (request.hard) {
+            data->SetIsHardMode(true);
+        }
+    }
+    if (SceneLoadManager* loader = SceneLoadManager::Instance()) {
+        loader->LoadSceneGamePlay();
+    }
+}

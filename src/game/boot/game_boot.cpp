@@ -1,0 +1,209 @@
+#include "game/boot/game_boot.h"
+
+#include "engine/camera/follow_camera.h"
+#include "engine/objects/game_object.h"
+#include "engine/objects/template.h"
+#include "engine/physics/physics_system.h"
+#include "engine/render/camera.h"
+#include "engine/scenes/scene_manager.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/canvas_scaler.h"
+#include "engine/ui/image.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/text.h"
+
+#include "ads/api/api.h"
+#include "ads/tracking/tracking_manager_custom.h"
+#include "game/boot/boot_sequence.h"
+#include "game/config/game_config.h"
+#include "game/flow/game_play_controller.h"
+#include "game/flow/level_end_reports.h"
+#include "game/flow/load_level_manager.h"
+#include "game/flow/play_screen_hooks.h"
+#include "game/hud/dark_screen.h"
+#include "game/hud/gameplay_menu.h"
+#include "game/hud/hud_links.h"
+#include "game/hud/hud_services.h"
+#include "game/hud/hud_templates.h"
+#include "game/play/level_controller.h"
+#include "game/remote/firebase_remote.h"
+#include "game/state/game_data.h"
+#include "sdk/analytics/session_tracker.h"
+#include "toolkit/audio/audio_manager.h"
+#include "toolkit/audio/audio_player.h"
+#include "toolkit/pool/pooling_manager.h"
+#include "toolkit/scenes/loading_transition_fx.h"
+#include "toolkit/scenes/scene_load_hooks.h"
+#include "toolkit/scenes/scene_load_manager.h"
+#include "toolkit/timescale/time_manager.h"
+#include "toolkit/ui/canvas_manager.h"
+
+namespace GameBoot {
+namespace {
+
+using Corvantis::Scripts::UI::DarkScreen;
+
+// The play camera rides behind and above the ball, looking at it.
+const engine::Vector3 kCameraOffset{0.0f, 5.0f, -9.0f};
+
+GameplayMenu* LiveMenu() {
+    return GameplayMenu::Instance();
+}
+
+DarkScreen* LiveDarkScreen() {
+    return DarkScreen::IsInstanceValid() || engine::FindFirstActive<DarkScreen>() != nullptr
+               ? DarkScreen::Instance()
+               : nullptr;
+}
+
+void ConnectSceneLoader() {
+    SceneLoadHooks& hooks = SceneLoadHooks::Get();
+    hooks.refreshDisplayedCounters = [] {
+        if (GameData::IsInstanceValid()) {
+            GameData::Instance()->SetDataFake();
+        }
+    };
+    hooks.setIsRecord = [](bool isRecord) {
+        if (GameConfig::IsInstanceValid()) {
+            GameConfig::Instance()->isRecord = isRecord;
+        }
+    };
+    hooks.isFirstOpenTime = [] { return API::isFirstOpenTime; };
+    hooks.isApiStarted = [] { return API::apiStarted; };
+    hooks.currentLevel = [] {
+        return GameData::IsInstanceValid() ? GameData::Instance()->CurrentLevel() : 0;
+    };
+    hooks.setCurrentLevel = [](int level) {
+        if (GameData::IsInstanceValid()) {
+            GameData::Instance()->SetCurrentLevel(level);
+        }
+    };
+    hooks.markTutorialStart = [] {
+        TrackingManagerCustom::SetLocationStart(TrackingManagerCustom::LocationStartType::Tutorial);
+    };
+    // TODO: answers from the home screen once it exists; until then it is never up.
+    hooks.isHomeMenuAlive = [] { return false; };
+}
+
+void ConnectPlayScreen() {
+    HudServices& services = HudServices::Get();
+    services.showFull = [](std::function<void(bool)> onClosed, bool ignoreInterval) {
+        API::ShowFull(std::move(onClosed), AnalyticID::LocationTracking::gameplay, nullptr, !ignoreInterval);
+    };
+    services.showCollapsibleBanner = [] { API::ShowBanner(true, API::BannerPosition::Bottom); };
+    services.trackingBackHome = [] {
+        if (LevelController::IsInstanceValid()) {
+            LevelEndReports::TrackingBackHome(*LevelController::Instance());
+        }
+    };
+
+    PlayScreenHooks& screen = PlayScreenHooks::Get();
+    screen.isShown = [] { return LiveMenu() != nullptr; };
+    screen.countStar = [] {
+        GameplayMenu* menu = LiveMenu();
+        return menu != nullptr ? menu->countStar : 0;
+    };
+    screen.wireLevel = [](LevelController& level) { HudLinks::ConnectHud(level.links); };
+    screen.slowMotion = [](bool isShowBtn) {
+        if (GameplayMenu* menu = LiveMenu()) {
+            menu->SlowMotion(isShowBtn);
+        } else if (LevelController::IsInstanceValid()) {
+            LevelController::Instance()->canTap = true;
+        }
+    };
+    screen.endSlowMotion = [] {
+        if (GameplayMenu* menu = LiveMenu()) {
+            menu->EndSlowMotion();
+        }
+    };
+    screen.fadeVolume = [] {
+        if (GameplayMenu* menu = LiveMenu()) {
+            menu->FadeVolume();
+        }
+    };
+    screen.dark = [](int alpha) {
+        if (DarkScreen* dark = LiveDarkScreen()) {
+            dark->Dark(static_cast<float>(alpha));
+        }
+    };
+    screen.showText = [] {
+        if (DarkScreen* dark = LiveDarkScreen()) {
+            dark->ShowText();
+        }
+    };
+    screen.unDark = [](float durationSec) {
+        if (DarkScreen* dark = LiveDarkScreen()) {
+            dark->UnDark(durationSec);
+        }
+    };
+    screen.disableText = [] {
+        if (DarkScreen* dark = LiveDarkScreen()) {
+            dark->DisableText();
+        }
+    };
+    screen.isDark = [] {
+        DarkScreen* dark = LiveDarkScreen();
+        return dark != nullptr && dark->IsDark();
+    };
+}
+
+void BuildStartUpScene(const StartRequest& request) {
+    engine::GameObject* boot = engine::GameObject::Create("BootSequence");
+    boot->AddComponent<BootSequence>()->request = request;
+}
+
+void BuildPlayScene() {
+    engine::GameObject* rig = engine::GameObject::Create("FollowCamera");
+    auto* follow = rig->AddComponent<engine::FollowCamera>();
+    follow->offset = kCameraOffset;
+    follow->lookAt = true;
+    engine::GameObject* cameraObject = engine::GameObject::Create("Main Camera", rig->transform());
+    cameraObject->tag = "MainCamera";
+    cameraObject->AddComponent<engine::Camera>();
+
+    engine::GameObject* levelParent = engine::GameObject::Create("LevelParent");
+
+    engine::GameObject* controllerObject = engine::GameObject::Create("GamePlayController");
+    controllerObject->AddComponent<LoadLevelManager>();
+    auto* controller = controllerObject->AddComponent<GamePlayController>();
+    controller->followCamera = follow;
+    controller->levelParent = levelParent->transform();
+
+    engine::GameObject* canvas = engine::GameObject::Create<engine::RectTransform>("Canvas");
+    canvas->AddComponent<engine::Canvas>();
+    canvas->AddComponent<engine::CanvasScaler>();
+    canvas->AddComponent<Varnel::UIManager::CanvasManager>();
+}
+
+} // namespace
+
+engine::GameObject* CreateServicesObject() {
+    engine::GameObject* services = engine::GameObject::Create("Services");
+    services->AddComponent<GameData>();
+    services->AddComponent<GameConfig>();
+    services->AddComponent<Varnel::FirebaseService::FirebaseRemote>();
+    services->AddComponent<VarnelSDK::Runtime::Analytics::SessionTracker>();
+    services->AddComponent<API>();
+    services->AddComponent<SceneLoadManager>();
+    Varnel::Audio::AudioPlayer::Create(services->transform());
+    services->AddComponent<Varnel::Audio::AudioManager>();
+    services->AddComponent<Varnel::ObjectPool::PoolingManager>();
+    services->AddComponent<TimeManager>();
+    engine::Object::DontDestroyOnLoad(services);
+    const engine::Template overlay("LoadingTransitionFX", [] { return LoadingTransitionFX::BuildOverlay(); });
+    engine::Object::Instantiate(overlay, services->transform());
+    return services;
+}
+
+void Install(StartRequest request) {
+    engine::PhysicsSystem::Install();
+    HudTemplates::Register();
+    ConnectSceneLoader();
+    ConnectPlayScreen();
+    engine::SceneManager::RegisterScene(SceneLoadManager::nameSceneSpl,
+                                        [request](engine::Scene) { BuildStartUpScene(request); });
+    engine::SceneManager::RegisterScene(SceneLoadManager::nameSceneGamePlay,
+                                        [](engine::Scene) { BuildPlayScene(); });
+}
+
+} // namespace GameBoot

@@ -1,0 +1,148 @@
+#include "engine/loop/player_loop.h"
+
+#include "game/boot/play_report.h"
+#include "game/boot/play_watcher.h"
+#include "game/flow/ball_controller.h"
+#include "game/flow/game_play_controller.h"
+#include "game/play/level_controller.h"
+#include "game/state/game_data.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "game_world.h"
+
+namespace {
+
+constexpr int kShortestSong = 2;
+// Song 2 lasts about 70 s: the countdown, the tutorial's stop and the flight
+// to the finish fit well inside two minutes of frames.
+constexpr int kPlayFrames = 120 * 60;
+
+bool IsOver() {
+    return ReadPlayOutcome().result != PlayOutcome::Result::Running;
+}
+
+TEST(GamePlay, PerfectAutoplayOfARealSongFinishesOnceInEitherModeAndSavesTheResult) {
+    for (const bool hard : {false, true}) {
+        SCOPED_TRACE(hard ? "hard" : "normal");
+        GameWorld game({.song = kShortestSong, .hard = hard}, Autoplay::Mode::Perfect);
+        // The result popups belong to the menus, which this build does not have yet.
+        game.world.AllowError("WinPopup");
+        game.world.AllowError("GiftEndLevelPopup");
+        // Nor the burst shown at each tap.
+        game.world.AllowError("BalloonExplosion");
+
+        ASSERT_TRUE(game.StepUntil([&] { return game.IsInPlayScene(); }, 10 * 60));
+        ASSERT_TRUE(game.StepUntil(IsOver, kPlayFrames)) << "the play did not end";
+        game.world.StepSeconds(2.0); // the ball flies on; the finish must not run again
+
+        const PlayOutcome outcome = ReadPlayOutcome();
+        EXPECT_EQ(outcome.result, PlayOutcome::Result::Finished);
+        EXPECT_EQ(outcome.song, kShortestSong);
+        ASSERT_GT(outcome.nodes, 0);
+        EXPECT_EQ(outcome.perfect, outcome.nodes);
+        EXPECT_EQ(outcome.great + outcome.miss, 0);
+        EXPECT_EQ(outcome.score, 40 * outcome.nodes);
+        EXPECT_EQ(outcome.maxScore, 36 * outcome.nodes);
+        EXPECT_EQ(outcome.stars, 3);
+
+        const std::vector<nlohmann::ordered_json> ends = GameWorld::Events("level_end");
+        ASSERT_EQ(ends.size(), 1u);
+        EXPECT_EQ(Param(ends[0], "success"), "True");
+        EXPECT_EQ(Param(ends[0], "reason"), "Win");
+        EXPECT_EQ(Param(ends[0], "star"), 3);
+
+        GameData* data = GameData::Instance();
+        ASSERT_NE(data, nullptr);
+        EXPECT_EQ(data->listScoreLevel()[kShortestSong], outcome.score);
+        EXPECT_EQ(data->listStarLevel()[kShortestSong], 3);
+        EXPECT_TRUE(data->isShowTut()) << "the first tap ends the tutorial";
+        EXPECT_TRUE(data->ClaimedFirstGift()) << "a first finish ever claims the gift";
+        const auto& stats = data->GetLevelPlayInfoData(kShortestSong);
+        EXPECT_EQ(stats.playCount, 1);
+        EXPECT_EQ(stats.victoryCount, 1);
+        EXPECT_EQ(outcome.hard, hard);
+        EXPECT_EQ(data->isHardMode(), hard);
+        game.world.ExpectNoErrors();
+    }
+}
+
+TEST(GamePlay, MissAutoplayWithLivesLosesThePlayOnceAndReportsTheLoss) {
+    GameWorld game({.song = kShortestSong}, Autoplay::Mode::Miss);
+    GameData::Instance()->SetIsShowTut(true); // a returning player: no tutorial stop
+    engine::GameObject* tools = engine::GameObject::Create("CommandLinePlay");
+    engine::Object::DontDestroyOnLoad(tools);
+    auto* watcher = tools->AddComponent<PlayWatcher>();
+    watcher->reportPath = game.world.dataPath() + "/report.json";
+    watcher->quitWhenOver = true;
+    // The revive and result popups belong to the menus, not in this build yet;
+    // without a revive popup the play takes the declined path.
+    game.world.AllowError("RevivePopup");
+    game.world.AllowError("WinPopup");
+
+    ASSERT_TRUE(game.StepUntil([&] { return game.IsInPlayScene(); }, 10 * 60));
+    ASSERT_TRUE(game.StepUntil(IsOver, kPlayFrames)) << "the play did not end";
+    game.world.StepSeconds(2.0);
+
+    const PlayOutcome outcome = ReadPlayOutcome();
+    EXPECT_EQ(outcome.result, PlayOutcome::Result::Lost);
+    EXPECT_EQ(outcome.miss, 3) << "the third expired ring ends the play";
+    EXPECT_EQ(outcome.perfect + outcome.great, 0);
+
+    const std::vector<nlohmann::ordered_json> ends = GameWorld::Events("level_end");
+    ASSERT_EQ(ends.size(), 1u);
+    EXPECT_EQ(Param(ends[0], "success"), "False");
+    EXPECT_EQ(Param(ends[0], "reason"), "Lose");
+    EXPECT_EQ(Param(ends[0], "miss_count"), 3);
+
+    const auto& stats = GameData::Instance()->GetLevelPlayInfoData(kShortestSong);
+    EXPECT_EQ(stats.loseCount, 1);
+    EXPECT_EQ(stats.victoryCount, 0);
+    EXPECT_TRUE(
+        engine::FindFirstActive<GamePlayController>()->IsGamePlayStatus(GameManager::GamePlayState::lose));
+
+    // The watcher wrote the report at the loss and asked the run to end.
+    EXPECT_TRUE(engine::PlayerLoop::isQuitRequested());
+    std::ifstream file(watcher->reportPath);
+    const nlohmann::json report = nlohmann::json::parse(file);
+    EXPECT_EQ(report["result"], "lost");
+    EXPECT_EQ(report["song"], kShortestSong);
+    EXPECT_EQ(report["miss"], 3);
+    EXPECT_EQ(report["nodes"], outcome.nodes);
+    EXPECT_GT(report["songSeconds"].get<double>(), 0.0);
+    game.world.ExpectNoErrors();
+}
+
+TEST(PlayReport, WritesEveryFieldOfTheOutcomeAsOneJsonObject) {
+    engine::testing::World world;
+    PlayOutcome outcome;
+    outcome.song = 7;
+    outcome.hard = true;
+    outcome.result = PlayOutcome::Result::Lost;
+    outcome.score = 130;
+    outcome.maxScore = 360;
+    outcome.stars = 1;
+    outcome.perfect = 3;
+    outcome.great = 1;
+    outcome.miss = 3;
+    outcome.nodes = 10;
+    outcome.frames = 900;
+    outcome.songSeconds = 9.5;
+    outcome.wallSeconds = 0.25;
+    const std::string path = world.dataPath() + "/report.json";
+    ASSERT_TRUE(WritePlayReport(path, outcome));
+
+    std::ifstream file(path);
+    const nlohmann::ordered_json report = nlohmann::ordered_json::parse(file);
+    EXPECT_EQ(report.dump(), R"({"song":7,"hard":true,"result":"lost","score":130,"maxScore":360,"stars":1,)"
+                             R"("perfect":3,"great":1,"miss":3,"nodes":10,"frames":900,"songSeconds":9.5,)"
+                             R"("wallSeconds":0.25})");
+
+    EXPECT_FALSE(WritePlayReport(world.dataPath() + "/no/such/folder/report.json", outcome));
+    world.AllowError("Report: cannot write");
+    world.ExpectNoErrors();
+}
+
+} // namespace

@@ -33,6 +33,7 @@ ParseOutcome ParseCommandLine(int argc, char** argv) {
     int song = 0;
 
     app.add_flag("--headless", options.headless, "Run without a window, on the virtual audio device");
+    app.add_flag("--no-render", options.noRender, "With --headless: draw nothing (logic only, for benchmarks)");
     auto* framesOpt = app.add_option("--frames", frames, "Run this many frames, then exit 0")
                           ->check(CLI::NonNegativeNumber);
     auto* secondsOpt = app.add_option("--seconds", seconds, "Run this many seconds of game time, then exit 0")
@@ -94,6 +95,10 @@ ParseOutcome ParseCommandLine(int argc, char** argv) {
     }
     if (*secondsOpt) {
         options.seconds = seconds;
+    }
+    if (options.noRender && (!options.headless || !options.screenshot.empty())) {
+        std::cerr << "ringstep: --no-render needs --headless and no --screenshot\n";
+        return {std::nullopt, 2};
     }
     if (!options.screenshot.empty() && !engine::ParseScreenshotArgument(options.screenshot)) {
         std::cerr << "ringstep: --screenshot: expected PATH or PATH@SECONDS, got '" << options.screenshot

@@ -9,6 +9,7 @@
 // the environment (RINGSTEP_DATA_DIR, RINGSTEP_DEVICE_ID, XDG folders).
 struct LaunchOptions {
     bool headless = false;
+    bool noRender = false;
     std::optional<long> frames;
     std::optional<double> seconds;
     std::string dataDir;

@@ -35,6 +35,7 @@ int main(int argc, char** argv) {
 
     engine::RuntimeSettings settings;
     settings.headless = options.headless;
+    settings.noRender = options.noRender;
     settings.width = options.width;
     settings.height = options.height;
     settings.frames = options.frames;

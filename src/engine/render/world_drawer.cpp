@@ -140,8 +140,37 @@ int WorldDrawer::AddPolygon(ClipVertex* polygon, int count, SDL_Texture* texture
     return count - 2;
 }
 
+bool WorldDrawer::MayBeVisible(const Mesh& mesh, const Matrix4x4& localToWorld) const {
+    if (mesh.vertices.empty())
+        return false;
+    Vector3 low = mesh.vertices.front();
+    Vector3 high = low;
+    for (const Vector3& v : mesh.vertices) {
+        low = {std::min(low.x, v.x), std::min(low.y, v.y), std::min(low.z, v.z)};
+        high = {std::max(high.x, v.x), std::max(high.y, v.y), std::max(high.z, v.z)};
+    }
+    float scale = 0.0f;
+    for (int col = 0; col < 3; ++col) {
+        const Vector4 axis = localToWorld.GetColumn(col);
+        scale = std::max(scale, Vector3(axis.x, axis.y, axis.z).magnitude());
+    }
+    const float radius = (high - low).magnitude() * 0.5f * scale;
+    const Vector3 centre = view.WorldToView(localToWorld.MultiplyPoint3x4((low + high) * 0.5f));
+    if (centre.z - radius > view.farClipPlane)
+        return false;
+    for (const Plane& plane : planes) {
+        if (Vector3::Dot(plane.n, centre) + plane.d < -radius * plane.n.magnitude())
+            return false;
+    }
+    return true;
+}
+
 int WorldDrawer::DrawMesh(const Mesh& mesh, const Matrix4x4& localToWorld, const Material& material,
                           const LightingEnvironment& env, int sortingOrder) {
+    // Most of a level lies behind or beside the camera: skip whole meshes
+    // whose bounding sphere is outside the view before touching a vertex.
+    if (!MayBeVisible(mesh, localToWorld))
+        return 0;
     const int vertexCount = mesh.vertexCount();
     const bool hasNormals = mesh.normals.size() == mesh.vertices.size();
     const bool hasColors = mesh.colors.size() == mesh.vertices.size();

@@ -60,6 +60,8 @@ public:
     int DrawGlow(Vector3 worldPosition, float radius, Color color, int sortingOrder);
 
 private:
+    // False when the mesh's bounding sphere lies wholly outside the view.
+    bool MayBeVisible(const Mesh& mesh, const Matrix4x4& localToWorld) const;
     struct ClipVertex {
         Vector3 p;
         Color c;

@@ -52,10 +52,13 @@ int Runtime::Run(const RuntimeSettings& settings, const std::function<bool()>& b
     windowSettings.headless = settings.headless;
     windowSettings.width = settings.width;
     windowSettings.height = settings.height;
-    std::unique_ptr<Window> window = Window::Open(windowSettings);
-    if (!window) {
-        Debug::LogError("Runtime: cannot open the window; try --headless");
-        return 1;
+    std::unique_ptr<Window> window;
+    if (!settings.noRender) {
+        window = Window::Open(windowSettings);
+        if (!window) {
+            Debug::LogError("Runtime: cannot open the window; try --headless");
+            return 1;
+        }
     }
     VirtualClock* virtualClock = nullptr;
     if (settings.headless) {

@@ -10,6 +10,9 @@ struct RuntimeSettings {
     // No window: software rendering offscreen, the virtual audio device, and a
     // virtual clock that advances 1/60 s per frame (runs as fast as it can).
     bool headless = false;
+    // Headless only: no drawing surface at all, so frames run the game's logic
+    // alone (benchmarks, long batch plays). Screenshots are refused.
+    bool noRender = false;
     int width = 540;
     int height = 960;
     // Stop after this many frames / seconds of unscaled time (exit code 0).

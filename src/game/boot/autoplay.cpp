@@ -86,7 +86,7 @@ void Autoplay::Update() {
         lastTappedNode = -1;
         plannedNode = -1;
     }
-    if (level == nullptr || !level->startGame || mode == Mode::Miss || !level->canTap) {
+    if (level == nullptr || !level->startGame || !level->canTap) {
         return;
     }
     const std::vector<int>& pending = level->judge.listTempNodeId;
@@ -97,6 +97,9 @@ void Autoplay::Update() {
             lastTappedNode = pending.front() - 1;
             PressTap();
         }
+        return;
+    }
+    if (mode == Mode::Miss) {
         return;
     }
     for (int entry : pending) {

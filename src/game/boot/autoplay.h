@@ -15,7 +15,8 @@ class LevelController;
 // chosen offset from each node's time. Perfect taps at the node's time, Great
 // 0.3 s early (while the ring is still pink), Random at an offset drawn from
 // the seed (some early, some on time, some too late to count), and Miss never
-// taps. The first-run tutorial's stop is answered with a tap at once.
+// taps. The first-run tutorial's stop is answered with a tap at once in every
+// mode (Miss too), since the game waits there for a tap that never comes.
 //
 // Lives on a persistent object and looks for the live level every frame.
 class Autoplay : public engine::Behaviour {

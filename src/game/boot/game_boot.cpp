@@ -25,6 +25,7 @@
 #include "game/hud/hud_links.h"
 #include "game/hud/hud_services.h"
 #include "game/hud/hud_templates.h"
+#include "game/play/tap_burst.h"
 #include "game/play/level_controller.h"
 #include "game/remote/firebase_remote.h"
 #include "game/state/game_data.h"
@@ -198,6 +199,7 @@ engine::GameObject* CreateServicesObject() {
 void Install(StartRequest request) {
     engine::PhysicsSystem::Install();
     HudTemplates::Register();
+    TapBurst::RegisterTemplate();
     ConnectSceneLoader();
     ConnectPlayScreen();
     engine::SceneManager::RegisterScene(SceneLoadManager::nameSceneSpl,

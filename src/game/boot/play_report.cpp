@@ -2,6 +2,7 @@
 
 #include "engine/core/file_io.h"
 #include "engine/core/log.h"
+#include "engine/loop/player_loop.h"
 #include "engine/objects/game_object.h"
 #include "engine/time/time.h"
 
@@ -14,13 +15,41 @@
 
 namespace {
 
+// The outcome is read every frame; searching the scene each time would cost
+// more than the play itself. The handles drop out when their objects go, and
+// with every world reset.
+struct Subjects {
+    engine::Ref<LevelController> level;
+    engine::Ref<GamePlayController> controller;
+    engine::Ref<BallController> ball;
+};
+
+Subjects& Cached() {
+    static Subjects subjects;
+    static const int hook = engine::ResetHooks::Register("PlayReport", [] { subjects = {}; });
+    (void)hook;
+    return subjects;
+}
+
+template <class T> T* Find(engine::Ref<T>& cache) {
+    if (T* live = cache.Get()) {
+        return live;
+    }
+    T* found = engine::FindFirstActive<T>();
+    cache = engine::Ref<T>(found);
+    return found;
+}
+
 bool HasFinished() {
-    for (const BallController* ball : engine::FindObjectsOfType<BallController>(true)) {
-        if (ball->isFinished()) {
-            return true;
+    engine::Ref<BallController>& cache = Cached().ball;
+    if (!cache.Get()) {
+        for (BallController* ball : engine::FindObjectsOfType<BallController>(true)) {
+            cache = engine::Ref<BallController>(ball);
+            break;
         }
     }
-    return false;
+    const BallController* ball = cache.Get();
+    return ball != nullptr && ball->isFinished();
 }
 
 } // namespace
@@ -60,7 +89,7 @@ PlayOutcome ReadPlayOutcome() {
         outcome.song = GameData::Instance()->CurrentLevel();
         outcome.hard = GameData::Instance()->isHardMode();
     }
-    const LevelController* level = engine::FindFirstActive<LevelController>();
+    const LevelController* level = Find(Cached().level);
     if (level != nullptr) {
         outcome.nodes = level->judge.nodeCount();
         outcome.perfect = level->perfectCount();
@@ -77,7 +106,7 @@ PlayOutcome ReadPlayOutcome() {
     }
     if (HasFinished()) {
         outcome.result = PlayOutcome::Result::Finished;
-    } else if (const GamePlayController* controller = engine::FindFirstActive<GamePlayController>();
+    } else if (const GamePlayController* controller = Find(Cached().controller);
                controller != nullptr && controller->IsGamePlayStatus(GameManager::GamePlayState::lose)) {
         outcome.result = PlayOutcome::Result::Lost;
     }
@@ -85,7 +114,7 @@ PlayOutcome ReadPlayOutcome() {
 }
 
 bool IsPlayRefused() {
-    const GamePlayController* controller = engine::FindFirstActive<GamePlayController>();
+    const GamePlayController* controller = Find(Cached().controller);
     return controller != nullptr && controller->hasPlacedLevel() && controller->placedLevel() == nullptr;
 }
 

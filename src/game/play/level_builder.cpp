@@ -103,7 +103,9 @@ std::unique_ptr<engine::GameObject> BuildLevelTree(const LevelData& level,
 
     engine::GameObject* tubes = engine::GameObject::Create("Tubes", top);
     const auto tubeMaterial = engine::Material::Create("Neon", "Tube");
-    const auto capMesh = engine::Mesh::CreateSphere(kTubeRadius);
+    // Caps are small on screen: a coarse sphere reads the same and keeps the
+    // frame cheap on software renderers.
+    const auto capMesh = engine::Mesh::CreateSphere(kTubeRadius, 10, 6);
     for (std::size_t i = 0; i < level.tubes.size(); ++i) {
         const LevelTube& data = level.tubes[i];
         if (data.points.size() < 2) {

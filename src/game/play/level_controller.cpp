@@ -336,9 +336,28 @@ void LevelController::FixedUpdate() {
 }
 
 void LevelController::FreeBall() {
-    if (BallBody* body = rgb.Get()) {
-        body->isPathDriven = false;
+    BallBody* body = rgb.Get();
+    if (body == nullptr || !body->isPathDriven) {
+        return;
     }
+    body->isPathDriven = false;
+    // The ball leaves the path on a step, where the travel into it points
+    // down: fly on with the travel out of it, so the flight follows the path's
+    // run-out through the finish.
+    engine::LineRenderer* path = line.Get();
+    engine::Transform* ballTransform = ball.Get();
+    if (path == nullptr || ballTransform == nullptr || !hasPathPosition) {
+        return;
+    }
+    const float fixedStep = engine::Time::fixedDeltaTime();
+    const std::optional<engine::Vector3> next =
+        SamplePath(path->GetPositions(), clock.timeOnSet + fixedStep, fixedStep, 1.0f);
+    if (!next) {
+        return;
+    }
+    const engine::Vector3 delta = *next - lastPathPosition;
+    engine::Transform* parent = ballTransform->parent();
+    body->velocity = (parent != nullptr ? parent->TransformVector(delta) : delta) * (1.0f / fixedStep);
 }
 
 void LevelController::Update() {

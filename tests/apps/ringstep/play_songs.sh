@@ -1,0 +1,29 @@
+#!/bin/sh
+# Plays songs from the command line, logic only, and checks each report.
+#   play_songs.sh RINGSTEP CMAKE CHECK_SCRIPT WORK_DIR MODE FIRST LAST [extra flags...]
+# MODE perfect: each song reaches the finish with every node Perfect.
+# MODE miss: never tapping, each play is lost at the third miss (lives on).
+# MODE miss-finishes: never tapping, each play still reaches the finish (lives off).
+set -u
+ringstep=$1 cmake=$2 check=$3 work=$4 mode=$5 first=$6 last=$7
+shift 7
+failed=0
+autoplay=perfect
+[ "$mode" = perfect ] || autoplay=miss
+song=$first
+while [ "$song" -le "$last" ]; do
+    dir="$work/$mode-$song"
+    rm -rf "$dir" && mkdir -p "$dir"
+    if ! "$ringstep" --headless --no-render --song "$song" --autoplay "$autoplay" --report "$dir/report.json" \
+        --seconds 400 --data-dir "$dir/data" --device-id test-device --log-file "$dir/ringstep.log" "$@" 2>"$dir/stderr.txt"; then
+        echo "song $song: the run failed (see $dir)"; failed=1
+    elif [ "$mode" = perfect ]; then
+        "$cmake" -DREPORT="$dir/report.json" -DSONG="$song" -DRESULT=finished -DALL_PERFECT=ON -P "$check" || failed=1
+    elif [ "$mode" = miss ]; then
+        "$cmake" -DREPORT="$dir/report.json" -DSONG="$song" -DRESULT=lost -DMISSES=3 -P "$check" || failed=1
+    else
+        "$cmake" -DREPORT="$dir/report.json" -DSONG="$song" -DRESULT=finished -P "$check" || failed=1
+    fi
+    song=$((song + 1))
+done
+exit $failed

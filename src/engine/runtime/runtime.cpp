@@ -14,6 +14,10 @@
 #include "engine/window/window.h"
 
 #include <SDL.h>
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <vector>
 #include <csignal>
 #include <memory>
 
@@ -96,6 +100,8 @@ int Runtime::Run(const RuntimeSettings& settings, const std::function<bool()>& b
 
     long frames = 0;
     double startSec = Time::clock().NowSec();
+    // Real time each frame took, for the summary line at the end.
+    std::vector<double> frameMs;
     while (!PlayerLoop::isQuitRequested()) {
         if (interrupted) {
             Debug::Log("Runtime: interrupted; quitting");
@@ -112,7 +118,9 @@ int Runtime::Run(const RuntimeSettings& settings, const std::function<bool()>& b
         if (virtualClock) {
             virtualClock->Advance(kHeadlessFrameSec);
         }
+        const auto tickStart = std::chrono::steady_clock::now();
         PlayerLoop::Tick();
+        frameMs.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - tickStart).count());
         ++frames;
         if (!virtualClock) {
             double spentSec = Time::clock().NowSec() - frameStartSec;
@@ -123,6 +131,15 @@ int Runtime::Run(const RuntimeSettings& settings, const std::function<bool()>& b
     }
     if (!PlayerLoop::isQuitRequested()) {
         PlayerLoop::Quit();
+    }
+    if (!frameMs.empty()) {
+        std::sort(frameMs.begin(), frameMs.end());
+        const double median = frameMs[frameMs.size() / 2];
+        const double p99 = frameMs[std::min(frameMs.size() - 1, frameMs.size() * 99 / 100)];
+        char line[160];
+        std::snprintf(line, sizeof line, "Runtime: %ld frames; frame work median %.2f ms, 99th percentile %.2f ms",
+                      frames, median, p99);
+        Debug::Log(line);
     }
     AudioSystem::Reset();
     return exitCode;

@@ -1,18 +1,37 @@
 #include "game/boot/play_watcher.h"
 
 #include "engine/core/log.h"
+#include "engine/audio/audio_source.h"
 #include "engine/loop/player_loop.h"
+#include "engine/time/time.h"
+
+#include "game/play/level_controller.h"
+
+#include <algorithm>
+#include <cmath>
+
+void PlayWatcher::MeasureAudioDrift() {
+    const LevelController* level = LevelController::IsInstanceValid() ? LevelController::Instance() : nullptr;
+    const engine::AudioSource* song = level != nullptr ? level->audioSource.Get() : nullptr;
+    if (song == nullptr || !song->isPlaying() || engine::Time::timeScale() != 1.0f) {
+        return;
+    }
+    maxDriftSec = std::max(maxDriftSec, std::abs(static_cast<double>(song->time()) - level->TimeOnSet()));
+}
 
 void PlayWatcher::Update() {
     if (isOver) {
         return;
     }
+    MeasureAudioDrift();
     const PlayOutcome outcome = ReadPlayOutcome();
     wasRefused = IsPlayRefused();
     if (outcome.result == PlayOutcome::Result::Running && !wasRefused) {
         return;
     }
     isOver = true;
+    engine::Debug::Log("Play: largest gap between the song's audio and the level clock: " +
+                       std::to_string(maxDriftSec * 1000.0) + " ms");
     WriteReport();
     if (quitWhenOver) {
         engine::Debug::Log(std::string("Play over (") + PlayOutcome::ResultName(outcome.result) +

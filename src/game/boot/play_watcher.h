@@ -28,7 +28,15 @@ public:
 protected:
     void Update() override;
 
+    // The largest gap seen between the song's audio position and the level
+    // clock while the song played, in seconds.
+    double maxAudioDriftSec() const { return maxDriftSec; }
+
 private:
+    void MeasureAudioDrift();
+
+    double maxDriftSec = 0.0;
+    bool hasLoggedDrift = false;
     bool hasWritten = false;
     bool wasRefused = false;
     bool isOver = false;

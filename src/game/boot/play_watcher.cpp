@@ -13,7 +13,10 @@
 void PlayWatcher::MeasureAudioDrift() {
     const LevelController* level = LevelController::IsInstanceValid() ? LevelController::Instance() : nullptr;
     const engine::AudioSource* song = level != nullptr ? level->audioSource.Get() : nullptr;
-    if (song == nullptr || !song->isPlaying() || engine::Time::timeScale() != 1.0f) {
+    // Once the last step is lit the clock only settles the last rings while
+    // the song plays on to its end: the gap then means nothing.
+    if (song == nullptr || !song->isPlaying() || engine::Time::timeScale() != 1.0f ||
+        level->listTimeStep.empty() || level->TimeOnSet() >= level->listTimeStep.back()) {
         return;
     }
     maxDriftSec = std::max(maxDriftSec, std::abs(static_cast<double>(song->time()) - level->TimeOnSet()));

@@ -16,27 +16,7 @@ namespace playtest {
 
 namespace {
 constexpr double kFrameSec = 0.02;
-constexpr float kMetresPerSec = 4.0f;
 } // namespace
-
-LevelData EvenLevel(int stepCount, float spacingSec) {
-    LevelData level;
-    level.name = "EvenLevel";
-    for (int i = 0; i < stepCount; ++i) {
-        const float t = spacingSec * static_cast<float>(i);
-        level.listTimeStep.push_back(t);
-        LevelStep step;
-        step.position = engine::Vector3(t * kMetresPerSec, 0.0f, 0.0f);
-        step.tapPoint = step.position + engine::Vector3(0.0f, 0.3f, 0.0f);
-        level.steps.push_back(step);
-    }
-    const float end = spacingSec * static_cast<float>(stepCount - 1) + 1.0f;
-    for (int k = 0; static_cast<float>(k) * kLevelFixedStep <= end; ++k) {
-        const float t = static_cast<float>(k) * kLevelFixedStep;
-        level.line.push_back(engine::Vector3(t * kMetresPerSec, 0.3f, 0.0f));
-    }
-    return level;
-}
 
 PlayRun::PlayRun(RunOptions options) {
     if (options.playerState) {

@@ -4,6 +4,7 @@
 #include "engine/testing/world.h"
 
 #include "game/level/level_data.h"
+#include "game/support/even_level.h"
 #include "game/play/level_controller.h"
 #include "game/state/game_data.h"
 
@@ -16,10 +17,7 @@ class FirebaseRemote;
 
 namespace playtest {
 
-// A level of stepCount steps, spacingSec apart from 0 s, in a straight line;
-// the ball's path runs through their tap points, sampled per fixed step, until
-// a second after the last step.
-LevelData EvenLevel(int stepCount, float spacingSec);
+using leveltest::EvenLevel;
 
 struct RunOptions {
     bool hardMode = false;

@@ -18,6 +18,10 @@ public:
     // Main thread, once per frame, with the frame's real elapsed seconds. A device with
     // its own clock (the sound card's) ignores it.
     virtual void Pull(double elapsedSec) { (void)elapsedSec; }
+
+    // Whether the device mixes each block just before it is heard, on a clock of its own
+    // (a sound card), rather than once the time it covers has passed (the virtual device).
+    virtual bool mixesAhead() const { return false; }
 };
 
 } // namespace engine

@@ -190,11 +190,20 @@ bool AudioPlayback::isPlaying() const {
 void AudioPlayback::SeekLocked(int64_t frame, double fraction) {
     main.frame = frame;
     main.fraction = fraction;
+    mixedSinceSeek = false;
 }
 
 float AudioPlayback::time() const {
     std::lock_guard lock(AudioLock());
     return static_cast<float>((static_cast<double>(main.frame) + main.fraction) / kOutputFrequency);
+}
+
+double AudioPlayback::audibleTime() const {
+    std::lock_guard lock(AudioLock());
+    const double mixed = (static_cast<double>(main.frame) + main.fraction) / kOutputFrequency;
+    if (state != State::Playing || !mixedSinceSeek)
+        return mixed;
+    return std::max(0.0, mixed - sourcePitch * AudioSystem::UnheardSecondsLocked());
 }
 
 void AudioPlayback::SetTime(float seconds) {
@@ -302,6 +311,7 @@ void AudioPlayback::MixLocked(float* out, int frames) {
         return;
 
     if (mainSounding) {
+        mixedSinceSeek = true;
         if (MixVoice(main, isLooping, step, gain, out, frames)) {
             // Played to the end: stopped and rewound, like a Stop().
             state = State::Stopped;

@@ -50,6 +50,10 @@ public:
     float time() const;
     void SetTime(float seconds);
     // Position of the clip in frames of the output format.
+    // Where the listener is in the clip at this instant: time() less what a sound card has
+    // been given but not played yet. The same as time() on the virtual device, and while
+    // the clip is not playing or has not been mixed since its position was set.
+    double audibleTime() const;
     int timeSamples() const;
     void SetTimeSamples(int frames);
 
@@ -99,6 +103,7 @@ private:
     Voice main;
     State state = State::Stopped;
     bool seekPending = false;
+    bool mixedSinceSeek = false; // the clip advanced in a mix since its position was last set
     std::vector<Voice> oneShots;
     float sourceVolume = 1.0f;
     float sourcePitch = 1.0f;

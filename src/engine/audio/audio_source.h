@@ -37,6 +37,9 @@ public:
     // exactly the frames mixed (times the pitch).
     float time() const { return playback.time(); }
     void SetTime(float seconds) { playback.SetTime(seconds); }
+    // Where the listener is in the clip right now: time() less what the sound card holds
+    // but has not played yet (equal to time() on the headless device).
+    double audibleTime() const { return playback.audibleTime(); }
     // Position in frames of the output rate (48 kHz).
     int timeSamples() const { return playback.timeSamples(); }
     void SetTimeSamples(int frames) { playback.SetTimeSamples(frames); }

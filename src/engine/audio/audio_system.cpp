@@ -7,6 +7,7 @@
 #include "engine/audio/audio_playback.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstring>
 #include <mutex>
 #include <utility>
@@ -26,7 +27,14 @@ struct State {
     std::mutex tapMutex;
     std::vector<TapEntry> taps; // guarded by tapMutex
     int nextTapId = 1;
+    // Steady-clock second at which the card's latest request runs out, heard from the
+    // moment it was mixed at the output rate. Guarded by AudioLock().
+    double heardUntilSec = 0.0;
 };
+
+double SteadySeconds() {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
 
 State& Audio() {
     static State state;
@@ -40,11 +48,22 @@ std::mutex& AudioLock() {
     return mutex;
 }
 
+namespace {
+
+// A new device starts with nothing queued.
+void ForgetQueuedAudio() {
+    std::lock_guard lock(AudioLock());
+    Audio().heardUntilSec = 0.0;
+}
+
+} // namespace
+
 bool AudioSystem::SetDevice(std::unique_ptr<AudioDevice> device) {
     State& audio = Audio();
     if (audio.device)
         audio.device->Close();
     audio.device = std::move(device);
+    ForgetQueuedAudio();
     return audio.device && audio.device->Open();
 }
 
@@ -64,18 +83,29 @@ void AudioSystem::Update(double elapsedSec) {
     }
 }
 
-void AudioSystem::Mix(float* out, int frames) {
+void AudioSystem::Mix(float* out, int frames, bool continuesRequest) {
     State& audio = Audio();
     std::fill_n(out, static_cast<size_t>(frames) * kOutputChannels, 0.0f);
     {
         std::lock_guard lock(AudioLock());
         for (AudioPlayback* playback : audio.playbacks)
             playback->MixLocked(out, frames);
+        // A card asks for the next block when it is about to need it: what it was given
+        // before is as good as heard, whatever its own clock's rate.
+        const double start = continuesRequest ? audio.heardUntilSec : SteadySeconds();
+        audio.heardUntilSec = start + static_cast<double>(frames) / kOutputFrequency;
     }
     std::lock_guard lock(audio.tapMutex);
     const std::span<const float> block(out, static_cast<size_t>(frames) * kOutputChannels);
     for (const TapEntry& entry : audio.taps)
         entry.tap(block);
+}
+
+double AudioSystem::UnheardSecondsLocked() {
+    const State& audio = Audio();
+    if (!audio.device || !audio.device->mixesAhead())
+        return 0.0;
+    return std::max(0.0, audio.heardUntilSec - SteadySeconds());
 }
 
 int AudioSystem::AddTap(AudioTap tap) {
@@ -97,6 +127,7 @@ void AudioSystem::Reset() {
     if (audio.device)
         audio.device->Close();
     audio.device.reset();
+    ForgetQueuedAudio();
     std::lock_guard lock(audio.tapMutex);
     audio.taps.clear();
 }

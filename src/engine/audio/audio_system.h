@@ -28,8 +28,15 @@ public:
     static void Update(double elapsedSec);
 
     // Mixes the next `frames` frames of every source into out (overwritten), then hands
-    // them to the taps. Called by devices, on their thread.
-    static void Mix(float* out, int frames);
+    // them to the taps. Called by devices, on their thread. A sound card's request larger
+    // than one mix is made of several calls; all but the first say continuesRequest, so
+    // the output knows the frames are heard after the previous call's.
+    static void Mix(float* out, int frames, bool continuesRequest = false);
+
+    // Seconds of audio mixed but not heard yet, at this instant: what a sound card still
+    // has queued from its recent blocks. 0 on a device that mixes only time already passed.
+    // Main thread, with the audio lock held (so it agrees with the sources' positions).
+    static double UnheardSecondsLocked();
 
     // Returns an id for RemoveTap. Any thread.
     static int AddTap(AudioTap tap);

@@ -19,7 +19,9 @@ void AudioSystem::Install() {
     lastClockSec = Time::unscaledTimeAsDouble();
     // Differences of the double clock, not the float frame delta: 1/60 s as a float is
     // 800.00002 frames, which would drift a frame every half hour of play.
-    PlayerLoop::AddSystem(LoopPhase::Audio, "audio", [] {
+    // It runs first in the frame: the time just passed is mixed before the game acts, so
+    // a source started during this frame begins sounding with the next one, as on a card.
+    PlayerLoop::AddSystem(LoopPhase::PreUpdate, "audio", [] {
         const double now = Time::unscaledTimeAsDouble();
         const double elapsed = now - lastClockSec;
         lastClockSec = now;

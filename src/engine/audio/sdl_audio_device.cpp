@@ -66,9 +66,11 @@ void SdlAudioDevice::Close() {
 void SdlAudioDevice::Callback(void*, uint8_t* stream, int length) {
     float* out = reinterpret_cast<float*>(stream);
     int frames = length / static_cast<int>(sizeof(float) * kOutputChannels);
+    bool continuesRequest = false;
     while (frames > 0) {
         const int count = std::min(frames, kMaxMixFrames);
-        AudioSystem::Mix(out, count);
+        AudioSystem::Mix(out, count, continuesRequest);
+        continuesRequest = true;
         out += count * kOutputChannels;
         frames -= count;
     }

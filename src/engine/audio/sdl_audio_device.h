@@ -15,6 +15,7 @@ public:
     bool Open() override;
     void Close() override;
     bool isOpen() const override { return deviceId != 0; }
+    bool mixesAhead() const override { return true; }
 
     // Frames per callback that SDL granted (0 while closed).
     int bufferFrames() const { return grantedFrames; }

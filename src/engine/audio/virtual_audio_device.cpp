@@ -39,10 +39,15 @@ void VirtualAudioDevice::Close() {
 void VirtualAudioDevice::Pull(double elapsedSec) {
     if (!open || !(elapsedSec > 0.0) || !std::isfinite(elapsedSec))
         return;
-    pendingFrames += elapsedSec * kOutputFrequency;
+    pendingFrames += elapsedSec * rateFactor * kOutputFrequency;
     const double whole = std::floor(pendingFrames + kFrameSlack);
     pendingFrames -= whole;
     MixFrames(static_cast<int64_t>(whole));
+}
+
+void VirtualAudioDevice::SetClockRate(double rate) {
+    if (std::isfinite(rate) && rate > 0.0)
+        rateFactor = rate;
 }
 
 void VirtualAudioDevice::MixFrames(int64_t frames) {

@@ -24,6 +24,12 @@ public:
     bool isOpen() const override { return open; }
     void Pull(double elapsedSec) override;
 
+    // Mixes rate times the time that passed (1 by default): a stand-in for a sound card
+    // whose own clock runs fast or slow against the frame clock. Not finite or not
+    // positive is ignored.
+    void SetClockRate(double rate);
+    double clockRate() const { return rateFactor; }
+
     // Mixes this many frames now, whatever the clock (tests that count frames).
     void MixFrames(int64_t frames);
     // Frames mixed since the device was made.
@@ -38,6 +44,7 @@ public:
 private:
     bool open = false;
     double pendingFrames = 0.0; // the part of a frame not yet mixed
+    double rateFactor = 1.0;
     int64_t mixed = 0;
     WaveWriter writer;
 };

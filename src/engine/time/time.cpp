@@ -68,6 +68,10 @@ float Time::fixedTime() {
     return static_cast<float>(State().fixedTime);
 }
 
+double Time::pendingFixedTime() {
+    return State().accumulator;
+}
+
 float Time::fixedDeltaTime() {
     return static_cast<float>(State().fixedDeltaTime);
 }

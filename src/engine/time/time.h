@@ -26,6 +26,10 @@ public:
     // Time of the current (or last) fixed step, scaled seconds.
     static float fixedTime();
     static float fixedDeltaTime();
+    // Scaled seconds gathered for fixed steps that have not run yet: under one
+    // fixed step once the frame's steps have run. A value that runs on fixed
+    // steps is, at this instant, that much further on than its last step.
+    static double pendingFixedTime();
     // Clamped to at least 0.0001 s; a non-positive value is refused with an error.
     static void SetFixedDeltaTime(float seconds);
     static float timeScale();

@@ -15,11 +15,12 @@ void PlayWatcher::MeasureAudioDrift() {
     const engine::AudioSource* song = level != nullptr ? level->audioSource.Get() : nullptr;
     // Once the last step is lit the clock only settles the last rings while
     // the song plays on to its end: the gap then means nothing.
-    if (song == nullptr || !song->isPlaying() || engine::Time::timeScale() != 1.0f ||
+    if (song == nullptr || !song->isPlaying() || engine::Time::timeScale() != 1.0f || !level->IsClockRunning() ||
         level->listTimeStep.empty() || level->TimeOnSet() >= level->listTimeStep.back()) {
         return;
     }
-    maxDriftSec = std::max(maxDriftSec, std::abs(static_cast<double>(song->time()) - level->TimeOnSet()));
+    // Both at this instant: where the song is heard, and the clock between its steps.
+    maxDriftSec = std::max(maxDriftSec, std::abs(song->audibleTime() - level->ClockNow()));
 }
 
 void PlayWatcher::Update() {

@@ -25,18 +25,17 @@ public:
     // Writes the report now unless it has been written already.
     void WriteReport();
 
+    // The largest gap seen between where the song was heard and the level
+    // clock while both ran at normal speed, in seconds.
+    double maxAudioDriftSec() const { return maxDriftSec; }
+
 protected:
     void Update() override;
-
-    // The largest gap seen between the song's audio position and the level
-    // clock while the song played, in seconds.
-    double maxAudioDriftSec() const { return maxDriftSec; }
 
 private:
     void MeasureAudioDrift();
 
     double maxDriftSec = 0.0;
-    bool hasLoggedDrift = false;
     bool hasWritten = false;
     bool wasRefused = false;
     bool isOver = false;

@@ -236,7 +236,9 @@ void LevelController::StartGame() {
         self->clock.isRunTimeOnSet = true;
         engine::AudioSource* source = self->audioSource.Get();
         if (source != nullptr && source->clip() && engine::Time::timeScale() != 0.0f) {
-            source->SetTime(0.0f);
+            // The clock counts from the last fixed step, a part of a step ago: the
+            // song starts that far in, so that the two agree from the first beat.
+            source->SetTime(static_cast<float>(self->ClockNow()));
             source->Play();
         }
     });
@@ -256,9 +258,47 @@ void LevelController::StartGame() {
 
 void LevelController::SetTimeAudio() {
     if (engine::AudioSource* source = audioSource.Get(); source != nullptr && source->clip()) {
-        source->SetTime(clock.timeOnSet);
+        source->SetTime(static_cast<float>(ClockNow()));
         source->Play();
     }
+}
+
+double LevelController::ClockNow() const {
+    return clock.Now(engine::Time::inFixedTimeStep() ? 0.0 : engine::Time::pendingFixedTime(),
+                     engine::Time::timeScale());
+}
+
+bool LevelController::IsClockRunning() const {
+    const bool isAllLit = indexStep >= static_cast<int>(listTimeStep.size());
+    return startGame && clock.isRunTimeOnSet && !(isAllLit && judge.IsAllResolved());
+}
+
+void LevelController::KeepSongOnClock() {
+    engine::AudioSource* source = audioSource.Get();
+    if (source == nullptr || !source->clip()) {
+        return;
+    }
+    const bool steer = !isInHome && IsClockRunning() && source->isPlaying() &&
+                       std::fabs(engine::Time::timeScale() - 1.0f) < 0.01f;
+    if (!steer) {
+        // Slow motion, pauses and the end of the clock: the song goes at its own
+        // speed, and is put back on the clock where play resumes.
+        if (isSongSteered) {
+            source->SetPitch(1.0f);
+            isSongSteered = false;
+        }
+        return;
+    }
+    const SongSync::Correction correction =
+        songSync.Update(source->audibleTime(), ClockNow(), engine::Time::unscaledDeltaTime());
+    if (correction.seekTo) {
+        engine::Debug::LogWarning("LevelController: the song was " +
+                                  std::to_string(static_cast<int>((source->audibleTime() - *correction.seekTo) * 1000.0)) +
+                                  " ms off the clock; set back on it");
+        source->SetTime(static_cast<float>(*correction.seekTo));
+    }
+    source->SetPitch(correction.pitch);
+    isSongSteered = true;
 }
 
 void LevelController::SetUpAudio() {
@@ -361,6 +401,7 @@ void LevelController::FreeBall() {
 }
 
 void LevelController::Update() {
+    KeepSongOnClock();
     if (!startGame) {
         return;
     }

@@ -7,6 +7,7 @@
 #include "game/play/play_links.h"
 #include "game/play/play_rules.h"
 #include "game/play/song_clock.h"
+#include "game/play/song_sync.h"
 #include "game/play/tap_judge.h"
 #include "toolkit/core/singleton_component.h"
 
@@ -98,6 +99,10 @@ public:
     PlayLinks links;
 
     float TimeOnSet() const { return clock.timeOnSet; }
+    // The song clock at this instant of the frame, between its fixed steps.
+    double ClockNow() const;
+    // The clock is moving (and the song, when it plays, is kept on it).
+    bool IsClockRunning() const;
     bool LevelTutorial() const { return _slowedTutorial; }
     int ComboCount() const { return judge._comboCount; }
     void SetComboCount(int value) { judge._comboCount = value; }
@@ -173,7 +178,11 @@ private:
     engine::Vector3 RingPosition(int step) const;
     RingZoom* Ring(int step) const;
     void ShowBurst(int step);
+    // Steers the playing song onto the clock (see SongSync).
+    void KeepSongOnClock();
 
+    SongSync songSync;
+    bool isSongSteered = false;
     // Where the ball was at the last path step, for its velocity.
     engine::Vector3 lastPathPosition;
     bool hasPathPosition = false;

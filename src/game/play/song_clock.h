@@ -2,6 +2,7 @@
 
 #include "engine/math/vector.h"
 
+#include <algorithm>
 #include <optional>
 #include <vector>
 
@@ -18,6 +19,15 @@ public:
         if (isRunTimeOnSet) {
             timeOnSet += fixedStepSec * timeScale;
         }
+    }
+
+    // The clock at an instant between fixed steps: the last step's value plus
+    // what the scaled time gathered since that step will add to it.
+    double Now(double sinceFixedStepSec, float timeScale) const {
+        if (!isRunTimeOnSet) {
+            return timeOnSet;
+        }
+        return static_cast<double>(timeOnSet) + std::max(0.0, sinceFixedStepSec) * timeScale;
     }
 };
 

@@ -6,6 +6,8 @@
 
 #include <SDL.h>
 
+#include <chrono>
+
 #include "audio_test_support.h"
 
 namespace engine {
@@ -49,6 +51,69 @@ TEST_F(AudioDeviceTest, SourceTimeFollowsTheVirtualClock) {
         AudioSystem::Update(1.0 / 60);
     EXPECT_EQ(source.timeSamples(), 72000);
     EXPECT_EQ(source.time(), 1.5f);
+}
+
+TEST_F(AudioDeviceTest, VirtualDeviceWithAClockRateMixesThatMuchMoreOrLess) {
+    for (const double rate : {1.05, 0.97}) {
+        SCOPED_TRACE(rate);
+        AudioSystem::SetDevice(std::make_unique<VirtualAudioDevice>());
+        auto* virtualDevice = static_cast<VirtualAudioDevice*>(AudioSystem::device());
+        virtualDevice->SetClockRate(rate);
+        AudioPlayback source;
+        source.SetClip(AudioClip::LoadFile(WriteClipFile("song.wav", 48000 * 2, [](int) { return 0.1f; })));
+        source.Play();
+        for (int i = 0; i < 60; ++i)
+            AudioSystem::Update(1.0 / 60);
+        EXPECT_EQ(virtualDevice->mixedFrames(), static_cast<int64_t>(std::llround(48000 * rate)));
+        EXPECT_NEAR(source.audibleTime(), source.time(), 1e-6) << "what the virtual device mixed is heard";
+    }
+}
+
+// A sound card's blocks are mixed ahead of the listener: the heard position
+// trails the mixed one by what the card still holds.
+TEST_F(AudioDeviceTest, AudibleTimeTrailsTheMixByWhatACardStillHolds) {
+    struct CardDevice : AudioDevice {
+        bool Open() override { return true; }
+        void Close() override {}
+        bool isOpen() const override { return true; }
+        bool mixesAhead() const override { return true; }
+    };
+    AudioSystem::SetDevice(std::make_unique<CardDevice>());
+    AudioPlayback source;
+    source.SetClip(AudioClip::LoadFile(WriteClipFile("song.wav", 48000 * 2, [](int) { return 0.1f; })));
+    source.Play();
+    EXPECT_EQ(source.audibleTime(), 0.0);
+
+    using Clock = std::chrono::steady_clock;
+    float block[kMaxMixFrames * kOutputChannels];
+    for (const int blocks : {1, 3}) {
+        SCOPED_TRACE(blocks);
+        const Clock::time_point before = Clock::now();
+        for (int i = 0; i < blocks; ++i)
+            AudioSystem::Mix(block, kMaxMixFrames, i > 0);
+        const double heard = source.audibleTime();
+        const double since = std::chrono::duration<double>(Clock::now() - before).count();
+        const double queued = blocks * static_cast<double>(kMaxMixFrames) / kOutputFrequency;
+        EXPECT_GE(heard, source.time() - queued - 1e-9);
+        EXPECT_LE(heard, source.time() - queued + since + 1e-9);
+        // Let the card play what it holds before the next round.
+        while (source.audibleTime() < source.time() - 1e-6 && Clock::now() - before < std::chrono::seconds(1)) {
+        }
+        EXPECT_NEAR(source.audibleTime(), source.time(), 1e-6);
+    }
+    // A card whose clock runs fast asks again before its last block is played
+    // out: that block counts as heard, it does not pile up.
+    AudioSystem::Mix(block, kMaxMixFrames);
+    AudioSystem::Mix(block, kMaxMixFrames);
+    const double queued = static_cast<double>(kMaxMixFrames) / kOutputFrequency;
+    EXPECT_GE(source.audibleTime(), source.time() - queued - 1e-9);
+
+    AudioSystem::Mix(block, kMaxMixFrames);
+    source.SetTime(1.5f);
+    EXPECT_EQ(source.audibleTime(), 1.5) << "a position just set is where the listener is";
+    AudioSystem::Mix(block, kMaxMixFrames);
+    source.Pause();
+    EXPECT_NEAR(source.audibleTime(), source.time(), 1e-6) << "a paused clip stands still";
 }
 
 TEST_F(AudioDeviceTest, WritesWhatItMixesToAWaveFileAndToTaps) {

@@ -115,6 +115,34 @@ TEST(GamePlay, MissAutoplayWithLivesLosesThePlayOnceAndReportsTheLoss) {
     game.world.ExpectNoErrors();
 }
 
+// Sound cards keep their own time; SDL's dummy output runs several percent
+// off. The song must still sound where the clock lights the steps, through
+// the first-run tutorial's stop and resume too.
+TEST(GamePlay, TheSongStaysOnTheLevelClockOnADeviceThatRunsFastOrSlow) {
+    for (const double rate : {1.05, 0.97}) {
+        SCOPED_TRACE(rate);
+        GameWorld game({.song = kShortestSong}, Autoplay::Mode::Perfect);
+        engine::VirtualAudioDevice::Install()->SetClockRate(rate);
+        engine::GameObject* tools = engine::GameObject::Create("CommandLinePlay");
+        engine::Object::DontDestroyOnLoad(tools);
+        auto* watcher = tools->AddComponent<PlayWatcher>();
+        game.world.AllowError("WinPopup");
+        game.world.AllowError("GiftEndLevelPopup");
+        game.world.AllowError("BalloonExplosion");
+
+        ASSERT_TRUE(game.StepUntil([&] { return game.IsInPlayScene(); }, 10 * 60));
+        ASSERT_TRUE(game.StepUntil(IsOver, kPlayFrames)) << "the play did not end";
+
+        const PlayOutcome outcome = ReadPlayOutcome();
+        EXPECT_EQ(outcome.result, PlayOutcome::Result::Finished);
+        EXPECT_EQ(outcome.perfect, outcome.nodes);
+        EXPECT_LT(watcher->maxAudioDriftSec(), 0.010);
+        EXPECT_EQ(game.world.log().Count(engine::LogLevel::Warning, "off the clock"), 0)
+            << "steered, never seeking";
+        game.world.ExpectNoErrors();
+    }
+}
+
 TEST(PlayReport, WritesEveryFieldOfTheOutcomeAsOneJsonObject) {
     engine::testing::World world;
     PlayOutcome outcome;

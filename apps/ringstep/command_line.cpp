@@ -63,6 +63,8 @@ ParseOutcome ParseCommandLine(int argc, char** argv) {
     app.add_option(
         "--report", options.report,
         "Write one JSON object with the play's outcome to FILE when the play ends or the run stops");
+    app.add_option("--audio-out", options.audioOut,
+                   "With --headless: also write everything the game plays to FILE (WAVE, 48 kHz stereo)");
     app.add_option("--width", options.width, "Window or headless screen width")->check(CLI::Range(64, 8192));
     app.add_option("--height", options.height, "Window or headless screen height")
         ->check(CLI::Range(64, 8192));
@@ -83,12 +85,17 @@ ParseOutcome ParseCommandLine(int argc, char** argv) {
     if (*songOpt) {
         options.song = song;
     }
-    if (!options.report.empty()) {
-        const std::filesystem::path folder = std::filesystem::path(options.report).parent_path();
+    // A file to write at the end must have its folder now, not fail after the run.
+    auto hasFolder = [](const char* flag, const std::string& path) {
+        const std::filesystem::path folder = std::filesystem::path(path).parent_path();
         if (!folder.empty() && !std::filesystem::is_directory(folder)) {
-            std::cerr << "ringstep: --report: the folder '" << folder.string() << "' does not exist\n";
-            return {std::nullopt, 2};
+            std::cerr << "ringstep: " << flag << ": the folder '" << folder.string() << "' does not exist\n";
+            return false;
         }
+        return true;
+    };
+    if (!options.report.empty() && !hasFolder("--report", options.report)) {
+        return {std::nullopt, 2};
     }
     if (*framesOpt) {
         options.frames = frames;
@@ -99,6 +106,15 @@ ParseOutcome ParseCommandLine(int argc, char** argv) {
     if (options.noRender && (!options.headless || !options.screenshot.empty())) {
         std::cerr << "ringstep: --no-render needs --headless and no --screenshot\n";
         return {std::nullopt, 2};
+    }
+    if (!options.audioOut.empty()) {
+        if (!options.headless) {
+            std::cerr << "ringstep: --audio-out needs --headless (a window plays to the sound card)\n";
+            return {std::nullopt, 2};
+        }
+        if (!hasFolder("--audio-out", options.audioOut)) {
+            return {std::nullopt, 2};
+        }
     }
     if (!options.screenshot.empty() && !engine::ParseScreenshotArgument(options.screenshot)) {
         std::cerr << "ringstep: --screenshot: expected PATH or PATH@SECONDS, got '" << options.screenshot

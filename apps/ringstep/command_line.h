@@ -17,6 +17,7 @@ struct LaunchOptions {
     std::string contentDir;
     std::string logFile;
     std::string screenshot; // PATH or PATH@SECONDS
+    std::string audioOut;   // headless: the mix as a WAVE file
     bool editorMode = false;
     std::string analyticsConfig; // settings file of the analytics stand-in
     std::string remoteConfig;    // URL or file path; empty: the built-in defaults file

@@ -41,6 +41,7 @@ int main(int argc, char** argv) {
     settings.frames = options.frames;
     settings.seconds = options.seconds;
     settings.screenshot = options.screenshot;
+    settings.audioOut = options.audioOut;
     engine::Ref<PlayWatcher> watcher;
     int exitCode = engine::Runtime::Run(settings, [&] { return StartGame(options, watcher); });
     if (PlayWatcher* playWatcher = watcher.Get()) {

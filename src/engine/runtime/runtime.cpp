@@ -33,10 +33,11 @@ volatile std::sig_atomic_t interrupted = 0;
 
 void OnInterrupt(int) { interrupted = 1; }
 
-bool InstallAudio(bool headless) {
+bool InstallAudio(bool headless, const std::string& audioOut) {
     AudioSystem::Install();
     if (headless) {
-        return VirtualAudioDevice::Install() != nullptr;
+        VirtualAudioDevice* device = VirtualAudioDevice::Install();
+        return device != nullptr && (audioOut.empty() || device->StartWriting(audioOut));
     }
     if (AudioSystem::SetDevice(std::make_unique<SdlAudioDevice>())) {
         return true;
@@ -76,7 +77,11 @@ int Runtime::Run(const RuntimeSettings& settings, const std::function<bool()>& b
     RenderSystem::Install();
     UISystem::Install();
     PhysicsSystem::Install();
-    InstallAudio(settings.headless);
+    if (!InstallAudio(settings.headless, settings.audioOut) && !settings.audioOut.empty()) {
+        Debug::LogError("Runtime: cannot write the audio to '" + settings.audioOut + "'");
+        AudioSystem::Reset();
+        return 1;
+    }
 
     int exitCode = 0;
     if (!settings.screenshot.empty()) {

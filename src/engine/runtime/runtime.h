@@ -20,6 +20,9 @@ struct RuntimeSettings {
     std::optional<double> seconds;
     // "--screenshot PATH[@SECONDS]": capture, then stop.
     std::string screenshot;
+    // Headless only: everything mixed also goes to this WAVE file (48 kHz stereo, 32-bit
+    // float), to listen to a run afterwards. Empty: none.
+    std::string audioOut;
 };
 
 // Opens the devices the settings ask for, runs boot (which registers scenes

@@ -1,5 +1,7 @@
 #include "command_line.h"
 
+#include "engine/audio/audio_clip.h"
+#include "engine/audio/audio_decode.h"
 #include "engine/core/platform.h"
 #include "engine/render/frame_capture.h"
 
@@ -16,6 +18,23 @@
 #endif
 
 namespace {
+
+// Empty when the level's song can be read; otherwise what is wrong with it.
+std::string SongFault(const std::string& contentDir, const std::string& clipPath) {
+    for (const std::string& extension : engine::kClipExtensions) {
+        const std::string file = contentDir + "/Resources/" + clipPath + extension;
+        if (!std::filesystem::is_regular_file(file)) {
+            continue;
+        }
+        std::string error;
+        if (!engine::ProbeSoundFile(file, &error)) {
+            return "its song '" + file + "' cannot be read (" + error + ")";
+        }
+        return {};
+    }
+    return "its song '" + clipPath + "' is missing (no .ogg, .wav or .flac of that name under " + contentDir +
+           "/Resources)";
+}
 
 std::string FromEnvironment(const char* name) {
     const char* value = std::getenv(name);
@@ -150,7 +169,11 @@ ParseOutcome ParseCommandLine(int argc, char** argv) {
     if (options.song) {
         const std::string levelPath = "Levels/MusicSong_" + std::to_string(*options.song);
         std::string fault;
-        if (!ReadLevelFile(LevelResourceFile(options.contentDir, levelPath), &fault)) {
+        const std::optional<LevelData> level = ReadLevelFile(LevelResourceFile(options.contentDir, levelPath), &fault);
+        if (level && !level->audioClip.empty()) {
+            fault = SongFault(options.contentDir, level->audioClip);
+        }
+        if (!level || !fault.empty()) {
             std::cerr << "ringstep: --song " << *options.song << ": the level '" << levelPath
                       << "' cannot be played: " << fault << "\n";
             return {std::nullopt, 2};

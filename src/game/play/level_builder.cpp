@@ -2,6 +2,7 @@
 
 #include "engine/audio/audio_clip.h"
 #include "engine/audio/audio_source.h"
+#include "engine/core/log.h"
 #include "engine/objects/game_object.h"
 #include "engine/render/light.h"
 #include "engine/render/line_renderer.h"
@@ -191,6 +192,12 @@ engine::Template::Builder LevelTemplateBuilder(std::string resourcePath) {
         std::shared_ptr<engine::AudioClip> clip;
         if (!level->audioClip.empty()) {
             clip = engine::Resources::Load<engine::AudioClip>(level->audioClip);
+            // A play without its song could not be played in time: no level at all.
+            if (!clip) {
+                engine::Debug::LogError("Level '" + resourcePath + "': its song '" + level->audioClip +
+                                        "' cannot be loaded; the level is not built");
+                return nullptr;
+            }
         }
         return BuildLevelTree(*level, std::move(clip));
     };

@@ -15,7 +15,8 @@ namespace {
 namespace fs = std::filesystem;
 
 // A copy of the content folder (by links) whose levels are only a broken
-// level for song 0 and the real level of song 2; song 1 has none.
+// level for song 0, a level for song 3 whose song is missing, and the real
+// level of song 2; song 1 has none.
 struct ContentWithBadLevels {
     fs::path root;
 
@@ -39,6 +40,10 @@ struct ContentWithBadLevels {
         nlohmann::json level = nlohmann::json::parse(source);
         std::reverse(level["listTimeStep"].begin(), level["listTimeStep"].end());
         std::ofstream(root / "Resources" / "Levels" / "MusicSong_0.json") << level.dump();
+        // Song 3: the real level of song 2 with a song that is not there.
+        std::reverse(level["listTimeStep"].begin(), level["listTimeStep"].end());
+        level["audioClip"] = "Audio/NoSuchSong";
+        std::ofstream(root / "Resources" / "Levels" / "MusicSong_3.json") << level.dump();
         engine::Application::SetContentPath(root.string());
     }
 };
@@ -53,6 +58,9 @@ TEST(GamePlay, SongWithoutAPlayableLevelIsRefusedWithAClearMessage) {
          {"MusicSong_0.json'); level skipped", "returned no object", "could not be built",
           "song 0 has no playable level"}},
         {1, {"song 1 has no level (file 'Levels/MusicSong_1')", "song 1 has no playable level"}},
+        {3,
+         {"nothing at 'Audio/NoSuchSong'", "its song 'Audio/NoSuchSong' cannot be loaded", "returned no object",
+          "could not be built", "song 3 has no playable level"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.song);

@@ -1,5 +1,6 @@
 #include "authoring/content/content_builder.h"
 
+#include "engine/audio/audio_format.h"
 #include "engine/core/file_io.h"
 
 #include "authoring/content/audio_master.h"
@@ -55,8 +56,9 @@ bool RenderClip(const SongBuildOptions& options, const SongSource& source, const
     }
     const std::string wavPath = fmt::format("{}/{}.wav", options.workDir, source.clipKey);
     const std::string logPath = fmt::format("{}/{}.log", options.workDir, source.clipKey);
-    if (RunTool({"fluidsynth", "-ni", "-q", "-g", "0.6", "-r", "44100", "-F", wavPath, options.soundFont,
-                 midiPath},
+    // Rendered at the rate the game mixes at, so a clip is never resampled when it loads.
+    if (RunTool({"fluidsynth", "-ni", "-q", "-g", "0.6", "-r", std::to_string(engine::kOutputFrequency), "-F",
+                 wavPath, options.soundFont, midiPath},
                 logPath) != 0) {
         fault = fmt::format("fluidsynth failed on '{}' (see '{}')", midiPath, logPath);
         return false;

@@ -13,7 +13,8 @@ struct SoundFileInfo {
     int channels = 0;
 };
 
-// Reads only the header of an OGG, WAV or FLAC file (whatever libsndfile opens).
+// Reads only the header of an OGG, WAV or FLAC file (whatever libsndfile opens). A header
+// without a plausible length (unknown, or over an hour) is refused like a broken one.
 // On failure returns none with the reason in *error; never logs.
 std::optional<SoundFileInfo> ProbeSoundFile(const std::string& path, std::string* error);
 

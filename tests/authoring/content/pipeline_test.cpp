@@ -70,7 +70,7 @@ TEST_F(PipelineTest, RenderedClipStartsOnTheFirstBeat) {
         GTEST_SKIP() << "fluidsynth or its General MIDI sound font is not installed";
     }
     const std::string wav = (folder / "tune.wav").string();
-    ASSERT_EQ(RunTool({"fluidsynth", "-ni", "-q", "-r", "44100", "-F", wav,
+    ASSERT_EQ(RunTool({"fluidsynth", "-ni", "-q", "-r", "48000", "-F", wav,
                        "/usr/share/sounds/sf2/FluidR3_GM.sf2", Midi()}),
               0);
     std::string error;

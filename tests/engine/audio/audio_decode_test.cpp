@@ -1,0 +1,124 @@
+#include "engine/audio/audio_clip.h"
+#include "engine/audio/audio_decode.h"
+
+#include <filesystem>
+
+#include "audio_test_support.h"
+
+namespace engine {
+namespace {
+
+using testing_audio::AudioTest;
+using testing_audio::WriteSoundFile;
+
+constexpr double kPi = 3.14159265358979323846;
+
+class AudioDecodeTest : public AudioTest {};
+
+// A different value on every frame and channel, so a chunk written at the wrong place,
+// twice or not at all shows up.
+float Marker(int frame, int channel) {
+    return static_cast<float>((frame * 7919 + channel * 104729) % 20011) / 20011.0f - 0.5f;
+}
+
+// A 100 Hz tone at 0.5 at time `sec`, the second channel inverted.
+float Tone(double sec, int channel) {
+    const float s = 0.5f * static_cast<float>(std::sin(2 * kPi * 100 * sec));
+    return channel == 1 ? -s : s;
+}
+
+TEST_F(AudioDecodeTest, LongFileDecodesChunkByChunkToTheHeadersLength) {
+    struct Case {
+        const char* file;
+        int channels;
+        int frequency;
+    };
+    // Several read chunks long, and not a whole number of them.
+    constexpr int kFrames = 150001;
+    const Case cases[] = {
+        {"stereo48.wav", 2, 48000}, {"mono48.wav", 1, 48000}, {"three48.wav", 3, 48000},
+        {"stereo44.wav", 2, 44100}, {"mono44.wav", 1, 44100},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        const bool resampled = c.frequency != kOutputFrequency;
+        WriteSoundFile(PathOf(c.file), kFrames, c.channels, c.frequency, SF_FORMAT_WAV | SF_FORMAT_FLOAT,
+                       [&](int i, int channel) {
+                           return resampled ? Tone(static_cast<double>(i) / c.frequency, channel)
+                                            : Marker(i, channel);
+                       });
+        std::string error;
+        const auto out = DecodeSoundFile(PathOf(c.file), &error);
+        ASSERT_TRUE(out) << error;
+        const int64_t frames = OutputFrameCount(kFrames, c.frequency);
+        ASSERT_EQ(out->size(), static_cast<size_t>(frames) * 2);
+
+        int wrong = 0;
+        for (int64_t i = 0; i < frames; ++i) {
+            for (int channel = 0; channel < 2; ++channel) {
+                const float got = (*out)[static_cast<size_t>(2 * i + channel)];
+                const int source = c.channels == 1 ? 0 : channel;
+                if (!resampled) {
+                    wrong += got != Marker(static_cast<int>(i), source);
+                } else if (i > 100 && i < frames - 100) {
+                    // The resampler's filter needs a few frames at either end.
+                    wrong += std::abs(got - Tone(static_cast<double>(i) / kOutputFrequency, source)) > 0.01f;
+                }
+            }
+        }
+        EXPECT_EQ(wrong, 0);
+    }
+}
+
+TEST_F(AudioDecodeTest, TruncatedFileIsPaddedWithSilenceToTheHeadersLength) {
+    struct Case {
+        const char* file;
+        int channels;
+        int frequency;
+    };
+    const Case cases[] = {{"cut48.flac", 2, 48000}, {"cut22.flac", 1, 22050}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        const int frames = 4 * c.frequency;
+        const std::string path = PathOf(c.file);
+        WriteSoundFile(
+            path, frames, c.channels, c.frequency, SF_FORMAT_FLAC | SF_FORMAT_PCM_16,
+            [&](int i, int channel) { return Tone(static_cast<double>(i) / c.frequency, channel); });
+        // Loses the second half of the audio; the header still tells the whole length.
+        std::filesystem::resize_file(path, std::filesystem::file_size(path) / 2);
+
+        std::string error;
+        const auto out = DecodeSoundFile(path, &error);
+        ASSERT_TRUE(out) << error;
+        ASSERT_EQ(out->size(), static_cast<size_t>(4 * kOutputFrequency) * 2);
+        // The first second is there, the last is silence.
+        float firstPeak = 0.0f;
+        float lastPeak = 0.0f;
+        for (size_t i = 0; i < static_cast<size_t>(kOutputFrequency) * 2; ++i) {
+            firstPeak = std::max(firstPeak, std::abs((*out)[i]));
+            lastPeak = std::max(lastPeak, std::abs((*out)[out->size() - 1 - i]));
+        }
+        EXPECT_NEAR(firstPeak, 0.5f, 0.02f);
+        EXPECT_EQ(lastPeak, 0.0f);
+    }
+}
+
+TEST_F(AudioDecodeTest, FileOfUnknownLengthIsRefusedRatherThanPaddedWithoutEnd) {
+    // An OGG cut off part way: libsndfile cannot find its length, though it decodes a while.
+    const std::string path = PathOf("cut.ogg");
+    WriteSoundFile(path, 4 * 48000, 2, 48000, SF_FORMAT_OGG | SF_FORMAT_VORBIS,
+                   [](int i, int channel) { return Tone(i / 48000.0, channel); });
+    std::filesystem::resize_file(path, std::filesystem::file_size(path) * 8 / 10);
+
+    std::string error;
+    EXPECT_FALSE(ProbeSoundFile(path, &error));
+    EXPECT_FALSE(error.empty());
+    EXPECT_FALSE(DecodeSoundFile(path, &error));
+
+    expectErrors = true;
+    EXPECT_EQ(AudioClip::LoadFile(path), nullptr);
+    EXPECT_EQ(log.Count(LogLevel::Error, "cut.ogg"), 1);
+}
+
+} // namespace
+} // namespace engine

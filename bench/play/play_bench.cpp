@@ -1,0 +1,201 @@
+// Plays the longest song with the perfect autoplay in several ways and prints
+// what each costs:
+//   logic only     headless, nothing drawn: song seconds per wall second, peak memory
+//   software draw  headless, every frame drawn in software at 540x960
+//   real time      a window (the X display when there is one, else SDL's dummy video)
+//                  with SDL's dummy audio: frame time, and the largest gap between the
+//                  song as heard and the level clock over the whole song
+// Usage: bench_play [--quick] [--ringstep PATH] [--song N]   (--quick: logic only)
+
+#include <fmt/format.h>
+#include <nlohmann/json.hpp>
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <optional>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct RunResult {
+    int exitCode = -1;
+    double wallSec = 0.0;
+    long peakKb = 0;
+    nlohmann::json report;
+    std::string log;
+};
+
+// Runs the game once in a fresh data folder, with extra environment entries.
+RunResult RunGame(const std::string& binary, std::vector<std::string> args, const std::vector<std::string>& env) {
+    const fs::path folder = fs::temp_directory_path() / fmt::format("ringstep-bench-{}", ::getpid());
+    fs::remove_all(folder);
+    fs::create_directories(folder);
+    const std::string report = (folder / "report.json").string();
+    const std::string log = (folder / "ringstep.log").string();
+    args.insert(args.begin(), binary);
+    for (const std::string& extra : {std::string("--data-dir"), folder.string() + "/data", std::string("--log-file"), log,
+                                     std::string("--report"), report}) {
+        args.push_back(extra);
+    }
+    std::vector<char*> argv;
+    for (std::string& arg : args) {
+        argv.push_back(arg.data());
+    }
+    argv.push_back(nullptr);
+    std::vector<std::string> environment(env);
+    for (char** entry = environ; *entry != nullptr; ++entry) {
+        environment.emplace_back(*entry);
+    }
+    std::vector<char*> envp;
+    for (std::string& entry : environment) {
+        envp.push_back(entry.data());
+    }
+    envp.push_back(nullptr);
+
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+    RunResult result;
+    const auto start = std::chrono::steady_clock::now();
+    pid_t pid = 0;
+    if (posix_spawn(&pid, binary.c_str(), &actions, nullptr, argv.data(), envp.data()) != 0) {
+        posix_spawn_file_actions_destroy(&actions);
+        std::cerr << "bench_play: cannot start " << binary << ": " << std::strerror(errno) << "\n";
+        return result;
+    }
+    posix_spawn_file_actions_destroy(&actions);
+    int status = 0;
+    rusage usage{};
+    wait4(pid, &status, 0, &usage);
+    result.wallSec = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    result.peakKb = usage.ru_maxrss;
+    if (std::ifstream file(report); file) {
+        result.report = nlohmann::json::parse(file, nullptr, false);
+    }
+    if (std::ifstream file(log); file) {
+        std::stringstream text;
+        text << file.rdbuf();
+        result.log = text.str();
+    }
+    fs::remove_all(folder);
+    return result;
+}
+
+std::optional<double> LoggedNumber(const std::string& log, const std::string& pattern) {
+    std::smatch match;
+    if (std::regex_search(log, match, std::regex(pattern))) {
+        return std::stod(match[1].str());
+    }
+    return std::nullopt;
+}
+
+bool Check(const RunResult& run, const char* what) {
+    if (run.exitCode == 0 && run.report.is_object()) {
+        return true;
+    }
+    std::cerr << "bench_play: the " << what << " run failed (exit " << run.exitCode << ")\n";
+    return false;
+}
+
+double SongSeconds(const RunResult& run) { return run.report.value("songSeconds", 0.0); }
+
+} // namespace
+
+int main(int argc, char** argv) {
+    std::string binary = RINGSTEP_BINARY;
+    std::string song = "1"; // the longest song, 109.9 s
+    bool quick = false;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (arg == "--quick") {
+            quick = true;
+        } else if (arg == "--ringstep" && i + 1 < argc) {
+            binary = argv[++i];
+        } else if (arg == "--song" && i + 1 < argc) {
+            song = argv[++i];
+        } else {
+            std::cerr << "usage: bench_play [--quick] [--ringstep PATH] [--song N]\n";
+            return 2;
+        }
+    }
+    const std::vector<std::string> play = {"--song", song, "--autoplay", "perfect"};
+    auto with = [&](std::vector<std::string> extra) {
+        std::vector<std::string> args = play;
+        args.insert(args.end(), extra.begin(), extra.end());
+        return args;
+    };
+
+    std::cout << "song " << song << ", perfect autoplay\n";
+    std::vector<double> walls;
+    long peakKb = 0;
+    double songSec = 0.0;
+    for (int i = 0; i < 5; ++i) {
+        const RunResult run = RunGame(binary, with({"--headless", "--no-render"}), {});
+        if (!Check(run, "logic-only")) {
+            return 1;
+        }
+        walls.push_back(run.wallSec);
+        peakKb = std::max(peakKb, run.peakKb);
+        songSec = SongSeconds(run);
+    }
+    std::sort(walls.begin(), walls.end());
+    const double wall = walls[walls.size() / 2];
+    std::cout << fmt::format("logic only     {:6.1f} s of song in {:.2f} s (median of 5 runs, whole process): "
+                             "{:.0f}x real time; peak memory {:.1f} MB\n",
+                             songSec, wall, songSec / wall, static_cast<double>(peakKb) / 1024.0);
+    if (quick) {
+        return 0;
+    }
+
+    const RunResult drawn = RunGame(binary, with({"--headless", "--width", "540", "--height", "960"}), {});
+    if (!Check(drawn, "software-drawn")) {
+        return 1;
+    }
+    std::cout << fmt::format("software draw  {:6.1f} s of song in {:.1f} s at 540x960: {:.2f}x real time; "
+                             "peak memory {:.1f} MB\n",
+                             SongSeconds(drawn), drawn.wallSec, SongSeconds(drawn) / drawn.wallSec,
+                             static_cast<double>(drawn.peakKb) / 1024.0);
+
+    // A window run does not end by itself: give it the song, the countdown and
+    // the first-run tutorial's stop, and a margin.
+    std::vector<std::string> env = {"SDL_AUDIODRIVER=dummy"};
+    const bool hasDisplay = std::getenv("DISPLAY") != nullptr;
+    if (!hasDisplay) {
+        env.emplace_back("SDL_VIDEODRIVER=dummy");
+    }
+    const std::string seconds = fmt::format("{:.0f}", songSec + 15.0);
+    const RunResult live = RunGame(binary, with({"--seconds", seconds, "--width", "540", "--height", "960"}), env);
+    if (!Check(live, "real-time")) {
+        return 1;
+    }
+    const auto median = LoggedNumber(live.log, R"(frame work median ([0-9.]+) ms)");
+    const auto p99 = LoggedNumber(live.log, R"(99th percentile ([0-9.]+) ms)");
+    const auto gap = LoggedNumber(live.log, R"(largest gap between the song's audio and the level clock: ([0-9.]+) ms)");
+    std::cout << fmt::format("real time      window at 540x960 ({}), dummy audio: frame median {} ms, "
+                             "99th percentile {} ms; largest song-to-clock gap {} ms; result {}\n",
+                             hasDisplay ? "X display" : "SDL dummy video",
+                             median ? fmt::format("{:.2f}", *median) : "?", p99 ? fmt::format("{:.2f}", *p99) : "?",
+                             gap ? fmt::format("{:.1f}", *gap) : "? (the play did not end)",
+                             live.report.value("result", "?"));
+    return 0;
+}

@@ -25,8 +25,9 @@
 #include "game/hud/hud_links.h"
 #include "game/hud/hud_services.h"
 #include "game/hud/hud_templates.h"
-#include "game/play/tap_burst.h"
+#include "game/play/cutscene_game_camera.h"
 #include "game/play/level_controller.h"
+#include "game/play/tap_burst.h"
 #include "game/remote/firebase_remote.h"
 #include "game/state/game_data.h"
 #include "sdk/analytics/session_tracker.h"
@@ -161,6 +162,8 @@ void BuildPlayScene() {
     engine::GameObject* cameraObject = engine::GameObject::Create("Main Camera", rig->transform());
     cameraObject->tag = "MainCamera";
     cameraObject->AddComponent<engine::Camera>();
+    // A level's cut-scene opens by placing this camera on its first shot.
+    cameraObject->AddComponent<CutsceneGameCamera>();
 
     engine::GameObject* levelParent = engine::GameObject::Create("LevelParent");
 

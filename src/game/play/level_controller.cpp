@@ -1,6 +1,7 @@
 #include "game/play/level_controller.h"
 
 #include "engine/audio/audio_source.h"
+#include "engine/camera/cutscene.h"
 #include "engine/camera/follow_camera.h"
 #include "engine/core/log.h"
 #include "engine/input/input.h"
@@ -13,11 +14,14 @@
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/time/time.h"
+#include "engine/ui/canvas.h"
 
 #include "ads/tracking/tracking_manager_custom.h"
 #include "game/config/game_config.h"
 #include "game/play/ball_body.h"
+#include "game/play/cutscene_game_camera.h"
 #include "game/play/dictionary_controller.h"
+#include "game/play/level_cutscene.h"
 #include "game/play/line_controller.h"
 #include "game/play/ring_zoom.h"
 #include "game/play/step_controller.h"
@@ -28,6 +32,7 @@
 #include "toolkit/general/utility.h"
 #include "toolkit/pool/base_pooling.h"
 #include "toolkit/pool/pooling_manager.h"
+#include "toolkit/ui/canvas_manager.h"
 
 #include <cmath>
 #include <cstddef>
@@ -44,6 +49,9 @@ constexpr float kLossPush = 5.0f;
 constexpr int kBurstChild = 4;
 constexpr float kBurstScale = 2.0f;
 constexpr float kBurstSec = 0.8f;
+// The cut-scene starts this long after the song, on a wide opening shot.
+constexpr float kCutsceneDelaySec = 0.2f;
+constexpr int kCutsceneFieldOfView = 120;
 
 // Without a player state (a level running on its own) the first-run tutorial
 // counts as done and the play is in normal mode.
@@ -62,6 +70,12 @@ GameConfig* Config() {
 bool UseRevive() {
     return Varnel::FirebaseService::FirebaseRemote::IsInstanceValid() &&
            Varnel::FirebaseService::FirebaseRemote::Instance()->GetGameRemote().UseRevive;
+}
+
+// The canvas the scene's screens sit on, when the scene has a screen manager.
+engine::Canvas* MainCanvas() {
+    using Varnel::UIManager::CanvasManager;
+    return CanvasManager::IsInstanceValid() ? CanvasManager::Instance()->canvas.Get() : nullptr;
 }
 
 std::vector<engine::Color> Palette(std::initializer_list<const char*> hexes) {
@@ -116,6 +130,9 @@ void LevelController::Start() {
                 Varnel::Audio::AudioManager::Instance()->GetAudioClip(*song, 0)) {
             source->SetClip(std::move(clip));
         }
+    }
+    if (LevelCutscene* cutscene = cutScene.Get()) {
+        cutscene->addcam();
     }
     if (engine::AudioSource* source = audioSource.Get()) {
         volume1 = source->volume();
@@ -241,6 +258,25 @@ void LevelController::StartGame() {
             source->SetTime(static_cast<float>(self->ClockNow()));
             source->Play();
         }
+        if (LevelCutscene* cutscene = self->cutScene.Get()) {
+            // Listeners hold the level weakly: the cut-scene may outlive it.
+            cutscene->CutsceneStarted += [self](engine::Cutscene& started) {
+                if (LevelController* level = self.Get()) {
+                    level->UpdateRenderCamera(started);
+                }
+            };
+            cutscene->CutsceneStopped += [self](engine::Cutscene& stopped) {
+                if (LevelController* level = self.Get()) {
+                    level->UpdateGameCamera(stopped);
+                }
+            };
+            co_await engine::WaitForSeconds(kCutsceneDelaySec);
+            if (!self || !self->cutScene) {
+                co_return;
+            }
+            self->cutScene->Play();
+            self->FieldCam(kCutsceneFieldOfView);
+        }
     });
     StartCoroutine([self, step]() -> engine::Routine {
         co_await engine::WaitForSeconds(step * (self ? self->ofsetBall : 0.0f));
@@ -248,12 +284,52 @@ void LevelController::StartGame() {
             self->startGame = true;
         }
     });
-    if (!isInHome) {
+    // A cut-scene drives the camera itself.
+    if (!isInHome && !cutScene) {
         engine::FollowCamera* camera = followCamera.Get();
         if (camera != nullptr && camera->TargetCount() == 0 && ball) {
             camera->AddCameraTarget(ball.Get());
         }
     }
+}
+
+void LevelController::UpdateRenderCamera(engine::Cutscene&) {
+    engine::Canvas* canvas = MainCanvas();
+    if (canvas == nullptr) {
+        return;
+    }
+    canvas->worldCamera = renderCamera;
+    canvas->sortingLayerName = "Default";
+    canvas->planeDistance = 1.0f;
+}
+
+void LevelController::UpdateGameCamera(engine::Cutscene&) {
+    // The follow camera is handed over by the play scene's controller: without
+    // it the level runs outside a play and has no game camera to go back to.
+    engine::FollowCamera* follow = followCamera.Get();
+    engine::Canvas* canvas = MainCanvas();
+    if (canvas == nullptr || follow == nullptr) {
+        return;
+    }
+    canvas->worldCamera = follow->GameCamera();
+    canvas->sortingLayerName = "UI";
+    canvas->planeDistance = 1.0f;
+}
+
+void LevelController::FieldCam(int x) {
+    LevelCutscene* cutscene = cutScene.Get();
+    engine::GameObject* shot = cutscene != nullptr ? cutscene->camshot.Get() : nullptr;
+    if (shot == nullptr) {
+        return; // addcam has said why
+    }
+    engine::Camera* camera = engine::Camera::main();
+    CutsceneGameCamera* gameCamera = camera != nullptr ? camera->GetComponent<CutsceneGameCamera>() : nullptr;
+    if (gameCamera == nullptr) {
+        engine::Debug::LogError("LevelController: no main camera with a CutsceneGameCamera (level '" +
+                                gameObject()->name + "'); the cut-scene opens without its shot");
+        return;
+    }
+    gameCamera->InitCam(shot->transform()->localPosition(), static_cast<float>(x));
 }
 
 void LevelController::SetTimeAudio() {
@@ -638,6 +714,10 @@ void LevelController::Lose() {
 }
 
 void LevelController::SaveStatus() {
+    if (LevelCutscene* cutscene = cutScene.Get()) {
+        cutscene->Pause();
+        status.timeCutScene = cutscene->time();
+    }
     if (BallBody* body = rgb.Get()) {
         status.veloBall = body->velocity;
         body->isKinematic = true;
@@ -678,6 +758,13 @@ void LevelController::ResetMissOn() {
 }
 
 void LevelController::PushStatus() {
+    // Only a cut-scene that the loss paused goes on; one that had already
+    // ended would otherwise start over from its first shot mid-song.
+    if (LevelCutscene* cutscene = cutScene.Get();
+        cutscene != nullptr && cutscene->state() == engine::Cutscene::State::Paused) {
+        cutscene->SetTime(status.timeCutScene);
+        cutscene->Play();
+    }
     judge.HideRingsForRevive(*this);
     if (BallBody* body = rgb.Get()) {
         body->isKinematic = false;

@@ -17,6 +17,8 @@
 
 namespace engine {
 class AudioSource;
+class Camera;
+class Cutscene;
 class FollowCamera;
 class GameObject;
 class LineRenderer;
@@ -27,6 +29,7 @@ class Template;
 class Transform;
 } // namespace engine
 class BallBody;
+class LevelCutscene;
 class LineController;
 class DictionaryController;
 class RingZoom;
@@ -76,11 +79,15 @@ public:
     float rangeTwo = 0.8f;
     float rangeThree = 0.8f;
     engine::Ref<engine::GameObject> triggerWin;
+    // The level's camera cut-scene; most levels have none.
+    engine::Ref<LevelCutscene> cutScene;
     int _reviveCount = 0;
     bool _slowedTutorial = false;
     bool _volumedTutorial = false;
     float volume1 = 1.0f;
     bool customLevel = false;
+    // What the screens draw with while the cut-scene plays.
+    engine::Ref<engine::Camera> renderCamera;
     static const std::vector<engine::Color> listColorHot;
     static const std::vector<engine::Color> listColorCold;
     engine::Ref<DictionaryController> dictionaryController;
@@ -125,6 +132,14 @@ public:
     // "#RRGGBB" (every '#' removed first); anything else logs an error and
     // gives white.
     static engine::Color HexToColor(std::string hex);
+    // The cut-scene's started and stopped notices: the main canvas draws with
+    // renderCamera while it plays and with the follow camera's game camera
+    // again after it.
+    void UpdateRenderCamera(engine::Cutscene& cutscene);
+    void UpdateGameCamera(engine::Cutscene& cutscene);
+    // Opens the cut-scene's shot: the main camera's CutsceneGameCamera moves to
+    // the shot camera's local position with a field of view of x degrees.
+    void FieldCam(int x);
     void ResetLevelDataCount();
     void ResetParamTracking();
     void ResetTutorial();

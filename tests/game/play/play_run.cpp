@@ -29,8 +29,15 @@ PlayRun::PlayRun(RunOptions options) {
     }
 }
 
-LevelController& PlayRun::Play(const LevelData& levelData) {
-    const engine::Template levelTemplate("Level", [levelData] { return BuildLevelTree(levelData); });
+LevelController& PlayRun::Play(const LevelData& levelData,
+                               std::function<void(engine::GameObject& root)> dressLevel) {
+    const engine::Template levelTemplate("Level", [levelData, dressLevel] {
+        std::unique_ptr<engine::GameObject> root = BuildLevelTree(levelData);
+        if (dressLevel) {
+            dressLevel(*root);
+        }
+        return root;
+    });
     engine::GameObject* root = engine::Object::Instantiate(levelTemplate);
     level = root->GetComponent<LevelController>();
     PlayLinks& links = level->links;

@@ -8,9 +8,13 @@
 #include "game/play/level_controller.h"
 #include "game/state/game_data.h"
 
+#include <functional>
 #include <memory>
 #include <vector>
 
+namespace engine {
+class GameObject;
+}
 namespace Varnel::FirebaseService {
 class FirebaseRemote;
 }
@@ -34,8 +38,10 @@ public:
     explicit PlayRun(RunOptions options = {});
 
     // Places the level, runs its set-up frame and starts the song (as the
-    // countdown would).
-    LevelController& Play(const LevelData& level);
+    // countdown would). dressLevel, when given, adds to the level's tree
+    // before it is placed (what a level file cannot carry).
+    LevelController& Play(const LevelData& level,
+                          std::function<void(engine::GameObject& root)> dressLevel = {});
     // Frames until the song clock has reached timeSec.
     void RunUntil(float timeSec);
     void Frames(int count);

@@ -33,6 +33,7 @@
 #include "sdk/analytics/session_tracker.h"
 #include "toolkit/audio/audio_manager.h"
 #include "toolkit/audio/audio_player.h"
+#include "toolkit/device/vibration_manager.h"
 #include "toolkit/pool/pooling_manager.h"
 #include "toolkit/scenes/loading_transition_fx.h"
 #include "toolkit/scenes/scene_load_hooks.h"
@@ -193,6 +194,7 @@ engine::GameObject* CreateServicesObject() {
     services->AddComponent<Varnel::Audio::AudioManager>();
     services->AddComponent<Varnel::ObjectPool::PoolingManager>();
     services->AddComponent<TimeManager>();
+    services->AddComponent<Varnel::VibrationManager>();
     engine::Object::DontDestroyOnLoad(services);
     const engine::Template overlay("LoadingTransitionFX", [] { return LoadingTransitionFX::BuildOverlay(); });
     engine::Object::Instantiate(overlay, services->transform());

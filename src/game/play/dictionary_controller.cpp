@@ -9,7 +9,8 @@
 #include <string>
 
 namespace {
-template <class T> void AddEntry(std::map<int, engine::Ref<T>>& map, int key, T* value, const char* kind) {
+template <class T>
+void AddEntry(std::unordered_map<int, engine::Ref<T>>& map, int key, T* value, const char* kind) {
     if (!map.emplace(key, engine::Ref<T>(value)).second) {
         engine::Debug::LogError(std::string("DictionaryController: ") + kind + " " + std::to_string(key) +
                                 " is already registered; the first entry kept");
@@ -43,7 +44,8 @@ StepController* DictionaryController::GetStepControllerScript(int targetTransfor
     return it->second.Get();
 }
 
-void DictionaryController::DebugDictionary(const std::map<int, engine::Ref<StepController>>& dictionary) {
+void DictionaryController::DebugDictionary(
+    const std::unordered_map<int, engine::Ref<StepController>>& dictionary) {
     for (const auto& [key, value] : dictionary) {
         const StepController* step = value.Get();
         engine::Debug::LogError("Key: " + std::to_string(key) + ", Value: " +

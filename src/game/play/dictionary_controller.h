@@ -4,7 +4,7 @@
 
 #include "toolkit/core/singleton_component.h"
 
-#include <map>
+#include <unordered_map>
 
 class RingZoom;
 class StepController;
@@ -13,8 +13,8 @@ class StepController;
 // constant time.
 class DictionaryController : public SingletonComponent<DictionaryController> {
 public:
-    std::map<int, engine::Ref<RingZoom>> transformToRingZoomScriptMap;
-    std::map<int, engine::Ref<StepController>> transformToStepControllerScript;
+    std::unordered_map<int, engine::Ref<RingZoom>> transformToRingZoomScriptMap;
+    std::unordered_map<int, engine::Ref<StepController>> transformToStepControllerScript;
 
     // An index already present is refused with an error and keeps its entry.
     void addToDicRingZoom(int tf, RingZoom* ringzoom);
@@ -22,5 +22,5 @@ public:
     // The entry, or null after a warning.
     RingZoom* GetRingZoomScript(int targetTransform) const;
     StepController* GetStepControllerScript(int targetTransform) const;
-    static void DebugDictionary(const std::map<int, engine::Ref<StepController>>& dictionary);
+    static void DebugDictionary(const std::unordered_map<int, engine::Ref<StepController>>& dictionary);
 };

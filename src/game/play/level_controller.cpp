@@ -15,6 +15,7 @@
 #include "engine/render/sprite_renderer.h"
 #include "engine/time/time.h"
 #include "engine/ui/canvas.h"
+#include "engine/window/clipboard.h"
 
 #include "ads/tracking/tracking_manager_custom.h"
 #include "game/config/game_config.h"
@@ -29,10 +30,13 @@
 #include "game/state/game_data.h"
 #include "toolkit/audio/audio_manager.h"
 #include "toolkit/audio/audio_player.h"
+#include "toolkit/device/vibration_manager.h"
 #include "toolkit/general/utility.h"
 #include "toolkit/pool/base_pooling.h"
 #include "toolkit/pool/pooling_manager.h"
 #include "toolkit/ui/canvas_manager.h"
+
+#include <fmt/format.h>
 
 #include <cmath>
 #include <cstddef>
@@ -70,6 +74,12 @@ GameConfig* Config() {
 bool UseRevive() {
     return Varnel::FirebaseService::FirebaseRemote::IsInstanceValid() &&
            Varnel::FirebaseService::FirebaseRemote::Instance()->GetGameRemote().UseRevive;
+}
+
+void Vibrate(Varnel::HapticType type) {
+    if (Varnel::VibrationManager::IsInstanceValid()) {
+        Varnel::VibrationManager::Instance()->Vibrate(type);
+    }
 }
 
 // The canvas the scene's screens sit on, when the scene has a screen manager.
@@ -557,6 +567,24 @@ void LevelController::DeactiveTrail() {
     }
 }
 
+void LevelController::CopyListToClipBoard() const {
+    std::string text;
+    for (const float time : listTimeStep) {
+        text += fmt::format("{},", time);
+    }
+    engine::Clipboard::SetText(text);
+}
+
+void LevelController::GetCurrentTap() const {
+    std::string text;
+    for (std::size_t i = 0; i < listTimeStep.size(); ++i) {
+        const StepController* step =
+            dictionaryController ? dictionaryController->GetStepControllerScript(static_cast<int>(i)) : nullptr;
+        text += step != nullptr && step->circlePoint ? "tap," : "x,";
+    }
+    engine::Clipboard::SetText(text);
+}
+
 void LevelController::AddListSplinne() {
     listLineController.clear();
     engine::Transform* tubes = parentSpline.Get();
@@ -649,11 +677,13 @@ void LevelController::OnTapJudged(int node, TapResult result) {
         if (GameData::IsInstanceValid()) {
             GameData::Instance()->SetCountPerfect(GameData::Instance()->countPerfect() + 1);
         }
+        Vibrate(Varnel::HapticType::Hard);
         break;
     case TapResult::Great:
         if (links.addScore) {
             links.addScore(kGreatPoints);
         }
+        Vibrate(Varnel::HapticType::Sort);
         DeactiveTrail();
         break;
     case TapResult::Miss:

@@ -153,6 +153,11 @@ public:
     void AddMaterialLight();
     void AddMaterialTube();
     void AddShadowToStepLight();
+    // Level authoring: the step times to the clipboard, each followed by ","
+    // ("0,0.58,1.16,"); and, per step, "tap," for a step marked as a tap
+    // point, else "x,".
+    void CopyListToClipBoard() const;
+    void GetCurrentTap() const;
 
     // One tap.
     void ButtonDown();

@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <sstream>
 #include <string>
 
 namespace engine::render_test {
@@ -47,7 +48,9 @@ inline bool IsNear(Color a, Color b, float tolerance = 0.03f) {
 }
 
 inline std::string Describe(Color c) {
-    return "(" + std::to_string(c.r) + ", " + std::to_string(c.g) + ", " + std::to_string(c.b) + ")";
+    std::ostringstream text;
+    text << "(" << c.r << ", " << c.g << ", " << c.b << ")";
+    return text.str();
 }
 
 // A headless 180x320 world with helpers to place a camera and plain

@@ -2,6 +2,7 @@
 #include "engine/objects/transform.h"
 #include "engine/render/material.h"
 #include "engine/render/mesh_renderer.h"
+#include "engine/window/clipboard.h"
 
 #include "game/level/level_file.h"
 #include "game/play/ball_body.h"
@@ -9,10 +10,13 @@
 #include "game/play/level_controller.h"
 #include "game/play/ring_zoom.h"
 #include "game/play/step_controller.h"
+#include "services/java_bridge/android_stand_in.h"
+#include "toolkit/device/vibration_manager.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -71,6 +75,8 @@ TEST(LevelController, JudgesEachTapByTheRingsTiming) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         PlayRun run(RunOptions{.hardMode = c.hard, .lives = true});
+        services::AndroidStandIn::Install();
+        engine::GameObject::Create("Vibration")->AddComponent<Varnel::VibrationManager>();
         LevelController& level = run.Play(TestLevel());
         const int perfectBefore = run.data->countPerfect();
         for (float t : c.taps) {
@@ -86,8 +92,29 @@ TEST(LevelController, JudgesEachTapByTheRingsTiming) {
         EXPECT_EQ(level.ComboCount(), c.combo);
         EXPECT_EQ(level.missOn(), c.missOn);
         EXPECT_EQ(run.data->countPerfect() - perfectBefore, c.perfect);
+        // A Perfect buzzes hard (150 ms), a Great lightly (50 ms), a miss not at all.
+        std::vector<std::int64_t> buzzes;
+        for (const services::VibratorCall& call : services::AndroidStandIn::vibratorCalls()) {
+            buzzes.push_back(call.durationMs);
+        }
+        EXPECT_EQ(std::count(buzzes.begin(), buzzes.end(), 150), c.perfect);
+        EXPECT_EQ(std::count(buzzes.begin(), buzzes.end(), 50), c.great);
+        EXPECT_EQ(buzzes.size(), static_cast<std::size_t>(c.perfect + c.great));
         run.world.ExpectNoErrors();
     }
+}
+
+TEST(LevelController, AuthoringCopiesStepTimesAndTapMarksToTheClipboard) {
+    PlayRun run;
+    LevelData data = EvenLevel(4, 0.5f);
+    data.steps[1].circlePoint = true;
+    data.steps[3].circlePoint = true;
+    LevelController& level = run.Play(data);
+    level.CopyListToClipBoard();
+    EXPECT_EQ(engine::Clipboard::GetText(), "0,0.5,1,1.5,");
+    level.GetCurrentTap();
+    EXPECT_EQ(engine::Clipboard::GetText(), "x,tap,x,tap,");
+    run.world.ExpectNoErrors();
 }
 
 TEST(LevelController, IgnoredEarlyTapLeavesTheNodePendingAndItsRingShown) {

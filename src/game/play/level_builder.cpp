@@ -9,7 +9,9 @@
 #include "engine/render/material.h"
 #include "engine/render/mesh.h"
 #include "engine/render/mesh_renderer.h"
+#include "engine/render/sprite.h"
 #include "engine/render/sprite_renderer.h"
+#include "engine/render/texture.h"
 #include "engine/resources/resources.h"
 
 #include "game/level/level_file.h"
@@ -20,13 +22,46 @@
 #include "game/play/ring_zoom.h"
 #include "game/play/step_controller.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstddef>
+#include <cstdint>
 #include <utility>
+#include <vector>
 
 namespace {
 
 constexpr float kBallRadius = 0.3f;
 constexpr float kTubeRadius = 0.08f;
+// A ring opens at a quarter of its full size and shrinks to a tenth: from
+// twice a pad's width to just inside it.
+constexpr float kRingOuterRadius = 4.8f;
+constexpr float kRingInnerRadius = 4.3f;
+constexpr int kRingTexturePixels = 256;
+
+// The flat ring: a white band with soft edges on a clear square, the size of
+// the 3D ring, tinted by the ring's colour.
+std::shared_ptr<const engine::Sprite> RingSprite() {
+    static const std::shared_ptr<const engine::Sprite> sprite = [] {
+        constexpr int size = kRingTexturePixels;
+        constexpr float half = size / 2.0f;
+        constexpr float inner = kRingInnerRadius / kRingOuterRadius;
+        std::vector<std::uint32_t> pixels(static_cast<std::size_t>(size) * size);
+        for (int y = 0; y < size; ++y) {
+            for (int x = 0; x < size; ++x) {
+                const float r = std::hypot(x + 0.5f - half, y + 0.5f - half) / half;
+                // Coverage of the band, with a one-pixel ramp at each edge.
+                const float edge = 1.0f / half;
+                const float cover = std::clamp(std::min(r - inner, 1.0f - r) / edge + 0.5f, 0.0f, 1.0f);
+                const auto alpha = static_cast<std::uint32_t>(std::lround(cover * 255.0f));
+                pixels[static_cast<std::size_t>(y) * size + x] = 0xFFFFFF00u | alpha;
+            }
+        }
+        auto texture = engine::Texture2D::FromPixels(size, size, pixels.data(), "Ring");
+        return engine::Sprite::Create(texture, {}, {0.5f, 0.5f}, size / (2.0f * kRingOuterRadius), {}, "Ring");
+    }();
+    return sprite;
+}
 
 engine::MeshRenderer* AddMesh(engine::GameObject* object, std::shared_ptr<engine::Mesh> mesh,
                               std::shared_ptr<engine::Material> material) {
@@ -69,11 +104,15 @@ void BuildStep(const LevelStep& data, int index, engine::Transform* parent,
     ring->transform()->SetPosition(data.tapPoint);
     ring->transform()->SetLocalEulerAngles(engine::Vector3(90.0f, 0.0f, 0.0f));
     auto* flat = ring->AddComponent<engine::SpriteRenderer>();
+    flat->sprite = RingSprite();
     flat->SetSharedMaterial(engine::Material::Create("Additive", "Ring"));
     engine::GameObject* ring3D = engine::GameObject::Create("Ring3D", ring->transform());
     auto* zoom = ring->AddComponent<RingZoom>();
     zoom->spriteRenderer = flat;
-    zoom->ring3D = AddMesh(ring3D, ringMesh, engine::Material::Create("Neon", "Ring3D"));
+    // A neon band: all its light is the emission the ring's colour sets.
+    auto ringMaterial = engine::Material::Create("Neon", "Ring3D");
+    ringMaterial->SetColor(engine::Color::black());
+    zoom->ring3D = AddMesh(ring3D, ringMesh, std::move(ringMaterial));
     controller->ringroom = zoom;
 
     // Where a tap's burst goes off: the step's fifth child.
@@ -97,7 +136,7 @@ std::unique_ptr<engine::GameObject> BuildLevelTree(const LevelData& level,
     engine::GameObject* steps = engine::GameObject::Create("Steps", top);
     const auto padMesh = engine::Mesh::CreateBox(engine::Vector3(1.2f, 0.15f, 1.2f));
     const auto padMaterial = engine::Material::Create("Neon", "Step");
-    const auto ringMesh = engine::Mesh::CreateRing(0.9f, 1.0f);
+    const auto ringMesh = engine::Mesh::CreateRing(kRingInnerRadius, kRingOuterRadius);
     for (std::size_t i = 0; i < level.steps.size(); ++i) {
         BuildStep(level.steps[i], static_cast<int>(i), steps->transform(), padMesh, padMaterial, ringMesh);
     }

@@ -52,7 +52,8 @@ ParseOutcome ParseCommandLine(int argc, char** argv) {
     int song = 0;
 
     app.add_flag("--headless", options.headless, "Run without a window, on the virtual audio device");
-    app.add_flag("--no-render", options.noRender, "With --headless: draw nothing (logic only, for benchmarks)");
+    app.add_flag("--no-render", options.noRender,
+                 "With --headless: draw nothing (logic only, for benchmarks)");
     auto* framesOpt = app.add_option("--frames", frames, "Run this many frames, then exit 0")
                           ->check(CLI::NonNegativeNumber);
     auto* secondsOpt = app.add_option("--seconds", seconds, "Run this many seconds of game time, then exit 0")
@@ -169,7 +170,8 @@ ParseOutcome ParseCommandLine(int argc, char** argv) {
     if (options.song) {
         const std::string levelPath = "Levels/MusicSong_" + std::to_string(*options.song);
         std::string fault;
-        const std::optional<LevelData> level = ReadLevelFile(LevelResourceFile(options.contentDir, levelPath), &fault);
+        const std::optional<LevelData> level =
+            ReadLevelFile(LevelResourceFile(options.contentDir, levelPath), &fault);
         if (level && !level->audioClip.empty()) {
             fault = SongFault(options.contentDir, level->audioClip);
         }

@@ -7,10 +7,9 @@
 //                  song as heard and the level clock over the whole song
 // Usage: bench_play [--quick] [--ringstep PATH] [--song N]   (--quick: logic only)
 
+#include <fcntl.h>
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
-
-#include <fcntl.h>
 #include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -44,15 +43,16 @@ struct RunResult {
 };
 
 // Runs the game once in a fresh data folder, with extra environment entries.
-RunResult RunGame(const std::string& binary, std::vector<std::string> args, const std::vector<std::string>& env) {
+RunResult RunGame(const std::string& binary, std::vector<std::string> args,
+                  const std::vector<std::string>& env) {
     const fs::path folder = fs::temp_directory_path() / fmt::format("ringstep-bench-{}", ::getpid());
     fs::remove_all(folder);
     fs::create_directories(folder);
     const std::string report = (folder / "report.json").string();
     const std::string log = (folder / "ringstep.log").string();
     args.insert(args.begin(), binary);
-    for (const std::string& extra : {std::string("--data-dir"), folder.string() + "/data", std::string("--log-file"), log,
-                                     std::string("--report"), report}) {
+    for (const std::string& extra : {std::string("--data-dir"), folder.string() + "/data",
+                                     std::string("--log-file"), log, std::string("--report"), report}) {
         args.push_back(extra);
     }
     std::vector<char*> argv;
@@ -117,7 +117,9 @@ bool Check(const RunResult& run, const char* what) {
     return false;
 }
 
-double SongSeconds(const RunResult& run) { return run.report.value("songSeconds", 0.0); }
+double SongSeconds(const RunResult& run) {
+    return run.report.value("songSeconds", 0.0);
+}
 
 } // namespace
 
@@ -160,9 +162,10 @@ int main(int argc, char** argv) {
     }
     std::sort(walls.begin(), walls.end());
     const double wall = walls[walls.size() / 2];
-    std::cout << fmt::format("logic only     {:6.1f} s of song in {:.2f} s (median of 5 runs, whole process): "
-                             "{:.0f}x real time; peak memory {:.1f} MB\n",
-                             songSec, wall, songSec / wall, static_cast<double>(peakKb) / 1024.0);
+    std::cout << fmt::format(
+        "logic only     {:6.1f} s of song in {:.2f} s (median of 5 runs, whole process): "
+        "{:.0f}x real time; peak memory {:.1f} MB\n",
+        songSec, wall, songSec / wall, static_cast<double>(peakKb) / 1024.0);
     if (quick) {
         return 0;
     }
@@ -184,18 +187,20 @@ int main(int argc, char** argv) {
         env.emplace_back("SDL_VIDEODRIVER=dummy");
     }
     const std::string seconds = fmt::format("{:.0f}", songSec + 15.0);
-    const RunResult live = RunGame(binary, with({"--seconds", seconds, "--width", "540", "--height", "960"}), env);
+    const RunResult live =
+        RunGame(binary, with({"--seconds", seconds, "--width", "540", "--height", "960"}), env);
     if (!Check(live, "real-time")) {
         return 1;
     }
     const auto median = LoggedNumber(live.log, R"(frame work median ([0-9.]+) ms)");
     const auto p99 = LoggedNumber(live.log, R"(99th percentile ([0-9.]+) ms)");
-    const auto gap = LoggedNumber(live.log, R"(largest gap between the song's audio and the level clock: ([0-9.]+) ms)");
-    std::cout << fmt::format("real time      window at 540x960 ({}), dummy audio: frame median {} ms, "
-                             "99th percentile {} ms; largest song-to-clock gap {} ms; result {}\n",
-                             hasDisplay ? "X display" : "SDL dummy video",
-                             median ? fmt::format("{:.2f}", *median) : "?", p99 ? fmt::format("{:.2f}", *p99) : "?",
-                             gap ? fmt::format("{:.1f}", *gap) : "? (the play did not end)",
-                             live.report.value("result", "?"));
+    const auto gap =
+        LoggedNumber(live.log, R"(largest gap between the song's audio and the level clock: ([0-9.]+) ms)");
+    std::cout << fmt::format(
+        "real time      window at 540x960 ({}), dummy audio: frame median {} ms, "
+        "99th percentile {} ms; largest song-to-clock gap {} ms; result {}\n",
+        hasDisplay ? "X display" : "SDL dummy video", median ? fmt::format("{:.2f}", *median) : "?",
+        p99 ? fmt::format("{:.2f}", *p99) : "?",
+        gap ? fmt::format("{:.1f}", *gap) : "? (the play did not end)", live.report.value("result", "?"));
     return 0;
 }

@@ -9,17 +9,18 @@
 #include "engine/render/frame_capture.h"
 #include "engine/render/render_system.h"
 #include "engine/time/clock.h"
-#include "engine/ui/ui_system.h"
 #include "engine/time/time.h"
+#include "engine/ui/ui_system.h"
 #include "engine/window/window.h"
 
 #include <SDL.h>
+
 #include <algorithm>
 #include <chrono>
-#include <cstdio>
-#include <vector>
 #include <csignal>
+#include <cstdio>
 #include <memory>
+#include <vector>
 
 namespace engine {
 namespace {
@@ -31,7 +32,9 @@ constexpr double kShortestWindowFrameSec = 1.0 / 240.0;
 
 volatile std::sig_atomic_t interrupted = 0;
 
-void OnInterrupt(int) { interrupted = 1; }
+void OnInterrupt(int) {
+    interrupted = 1;
+}
 
 bool InstallAudio(bool headless, const std::string& audioOut) {
     AudioSystem::Install();
@@ -125,7 +128,8 @@ int Runtime::Run(const RuntimeSettings& settings, const std::function<bool()>& b
         }
         const auto tickStart = std::chrono::steady_clock::now();
         PlayerLoop::Tick();
-        frameMs.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - tickStart).count());
+        frameMs.push_back(
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - tickStart).count());
         ++frames;
         if (!virtualClock) {
             double spentSec = Time::clock().NowSec() - frameStartSec;
@@ -142,8 +146,9 @@ int Runtime::Run(const RuntimeSettings& settings, const std::function<bool()>& b
         const double median = frameMs[frameMs.size() / 2];
         const double p99 = frameMs[std::min(frameMs.size() - 1, frameMs.size() * 99 / 100)];
         char line[160];
-        std::snprintf(line, sizeof line, "Runtime: %ld frames; frame work median %.2f ms, 99th percentile %.2f ms",
-                      frames, median, p99);
+        std::snprintf(line, sizeof line,
+                      "Runtime: %ld frames; frame work median %.2f ms, 99th percentile %.2f ms", frames,
+                      median, p99);
         Debug::Log(line);
     }
     AudioSystem::Reset();

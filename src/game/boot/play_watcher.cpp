@@ -1,7 +1,7 @@
 #include "game/boot/play_watcher.h"
 
-#include "engine/core/log.h"
 #include "engine/audio/audio_source.h"
+#include "engine/core/log.h"
 #include "engine/loop/player_loop.h"
 #include "engine/time/time.h"
 
@@ -15,8 +15,9 @@ void PlayWatcher::MeasureAudioDrift() {
     const engine::AudioSource* song = level != nullptr ? level->audioSource.Get() : nullptr;
     // Once the last step is lit the clock only settles the last rings while
     // the song plays on to its end: the gap then means nothing.
-    if (song == nullptr || !song->isPlaying() || engine::Time::timeScale() != 1.0f || !level->IsClockRunning() ||
-        level->listTimeStep.empty() || level->TimeOnSet() >= level->listTimeStep.back()) {
+    if (song == nullptr || !song->isPlaying() || engine::Time::timeScale() != 1.0f ||
+        !level->IsClockRunning() || level->listTimeStep.empty() ||
+        level->TimeOnSet() >= level->listTimeStep.back()) {
         return;
     }
     // Both at this instant: where the song is heard, and the clock between its steps.

@@ -58,7 +58,8 @@ std::shared_ptr<const engine::Sprite> RingSprite() {
             }
         }
         auto texture = engine::Texture2D::FromPixels(size, size, pixels.data(), "Ring");
-        return engine::Sprite::Create(texture, {}, {0.5f, 0.5f}, size / (2.0f * kRingOuterRadius), {}, "Ring");
+        return engine::Sprite::Create(texture, {}, {0.5f, 0.5f}, size / (2.0f * kRingOuterRadius), {},
+                                      "Ring");
     }();
     return sprite;
 }

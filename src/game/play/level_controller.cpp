@@ -378,9 +378,10 @@ void LevelController::KeepSongOnClock() {
     const SongSync::Correction correction =
         songSync.Update(source->audibleTime(), ClockNow(), engine::Time::unscaledDeltaTime());
     if (correction.seekTo) {
-        engine::Debug::LogWarning("LevelController: the song was " +
-                                  std::to_string(static_cast<int>((source->audibleTime() - *correction.seekTo) * 1000.0)) +
-                                  " ms off the clock; set back on it");
+        engine::Debug::LogWarning(
+            "LevelController: the song was " +
+            std::to_string(static_cast<int>((source->audibleTime() - *correction.seekTo) * 1000.0)) +
+            " ms off the clock; set back on it");
         source->SetTime(static_cast<float>(*correction.seekTo));
     }
     source->SetPitch(correction.pitch);
@@ -578,8 +579,9 @@ void LevelController::CopyListToClipBoard() const {
 void LevelController::GetCurrentTap() const {
     std::string text;
     for (std::size_t i = 0; i < listTimeStep.size(); ++i) {
-        const StepController* step =
-            dictionaryController ? dictionaryController->GetStepControllerScript(static_cast<int>(i)) : nullptr;
+        const StepController* step = dictionaryController
+                                         ? dictionaryController->GetStepControllerScript(static_cast<int>(i))
+                                         : nullptr;
         text += step != nullptr && step->circlePoint ? "tap," : "x,";
     }
     engine::Clipboard::SetText(text);

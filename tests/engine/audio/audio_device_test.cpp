@@ -97,7 +97,8 @@ TEST_F(AudioDeviceTest, AudibleTimeTrailsTheMixByWhatACardStillHolds) {
         EXPECT_GE(heard, source.time() - queued - 1e-9);
         EXPECT_LE(heard, source.time() - queued + since + 1e-9);
         // Let the card play what it holds before the next round.
-        while (source.audibleTime() < source.time() - 1e-6 && Clock::now() - before < std::chrono::seconds(1)) {
+        while (source.audibleTime() < source.time() - 1e-6 &&
+               Clock::now() - before < std::chrono::seconds(1)) {
         }
         EXPECT_NEAR(source.audibleTime(), source.time(), 1e-6);
     }

@@ -59,8 +59,8 @@ TEST(GamePlay, SongWithoutAPlayableLevelIsRefusedWithAClearMessage) {
           "song 0 has no playable level"}},
         {1, {"song 1 has no level (file 'Levels/MusicSong_1')", "song 1 has no playable level"}},
         {3,
-         {"nothing at 'Audio/NoSuchSong'", "its song 'Audio/NoSuchSong' cannot be loaded", "returned no object",
-          "could not be built", "song 3 has no playable level"}},
+         {"nothing at 'Audio/NoSuchSong'", "its song 'Audio/NoSuchSong' cannot be loaded",
+          "returned no object", "could not be built", "song 3 has no playable level"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.song);

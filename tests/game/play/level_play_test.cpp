@@ -3,6 +3,7 @@
 #include "engine/render/material.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/window/clipboard.h"
+#include "services/java_bridge/android_stand_in.h"
 
 #include "game/level/level_file.h"
 #include "game/play/ball_body.h"
@@ -10,7 +11,6 @@
 #include "game/play/level_controller.h"
 #include "game/play/ring_zoom.h"
 #include "game/play/step_controller.h"
-#include "services/java_bridge/android_stand_in.h"
 #include "toolkit/device/vibration_manager.h"
 
 #include <gtest/gtest.h>

@@ -4,9 +4,9 @@
 #include "engine/testing/world.h"
 
 #include "game/level/level_data.h"
-#include "game/support/even_level.h"
 #include "game/play/level_controller.h"
 #include "game/state/game_data.h"
+#include "game/support/even_level.h"
 
 #include <functional>
 #include <memory>

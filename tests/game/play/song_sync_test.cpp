@@ -68,8 +68,8 @@ TEST(SongSync, KeepsTheSongWithinMillisecondsOfTheClockOnFastAndSlowDevices) {
         double readNoiseSec;
     };
     for (const Case& c : {Case{"dummy output, 512-frame blocks", 0.067, 0.0005},
-                          Case{"dummy output, 480-frame blocks", -0.03, 0.0005}, Case{"fast card", 0.001, 0.0002},
-                          Case{"slow card", -0.0002, 0.0002}}) {
+                          Case{"dummy output, 480-frame blocks", -0.03, 0.0005},
+                          Case{"fast card", 0.001, 0.0002}, Case{"slow card", -0.0002, 0.0002}}) {
         SCOPED_TRACE(c.name);
         Device device{.rateError = c.rateError, .readNoiseSec = c.readNoiseSec};
         SongSync sync;

@@ -18,10 +18,10 @@ public:
     // in the loaded scenes and the persistent set, which is then registered;
     // nullptr, silently, when there is none.
     static T* Instance() {
-        if (T* live = singleton.Get())
+        if (T* live = Registered::Get())
             return live;
         T* found = engine::FindFirstActive<T>();
-        Store(found);
+        Registered::Store(found);
         return found;
     }
     // Searches like Instance().
@@ -29,18 +29,10 @@ public:
 
     // The creation step (run from Awake). Overrides call this first and stop
     // when the object is being destroyed.
-    virtual void RegisterInstance() {
-        T* self = static_cast<T*>(this);
-        T* live = singleton.Get();
-        if (live != nullptr && live != self) {
-            engine::Object::Destroy(gameObject());
-            return;
-        }
-        Store(self);
-    }
+    virtual void RegisterInstance() { Registered::Claim(static_cast<T*>(this)); }
 
     std::function<BaseUI*()> RegisteredInstanceProbe() const override {
-        return []() -> BaseUI* { return singleton.Get(); };
+        return []() -> BaseUI* { return Registered::Get(); };
     }
 
 protected:
@@ -48,13 +40,7 @@ protected:
     void Awake() final { RegisterInstance(); }
 
 private:
-    static void Store(T* instance) {
-        static const bool hooked = (detail_singleton::ResetWithWorld([] { singleton.Reset(); }), true);
-        (void)hooked;
-        singleton = instance;
-    }
-
-    inline static engine::Ref<T> singleton;
+    using Registered = detail_singleton::Registration<T>;
 };
 
 } // namespace Varnel::UIManager

@@ -12,7 +12,6 @@
 #include <algorithm>
 #include <filesystem>
 #include <ostream>
-#include <sstream>
 #include <vector>
 
 namespace authoring {
@@ -130,12 +129,7 @@ bool BuildArt(const std::string& contentDir, const Progress& progress) {
         out.Report("art: rsvg-convert is not installed (scripts/install-deps.sh pipeline); art not built");
         return false;
     }
-    std::ostringstream catalogueReport;
-    auto songs = ReadSongCatalogue(contentDir, catalogueReport);
-    std::istringstream lines(catalogueReport.str());
-    for (std::string line; std::getline(lines, line);) {
-        out.Report(line);
-    }
+    auto songs = ReadSongCatalogue(contentDir, [&out](const std::string& line) { out.Report(line); });
     if (!songs) {
         return false;
     }

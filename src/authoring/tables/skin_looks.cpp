@@ -1,26 +1,14 @@
 #include "authoring/tables/skin_looks.h"
 
+#include "engine/math/color.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <optional>
 
 namespace authoring {
 namespace {
-
-int Channel(std::string_view hex, size_t at) {
-    auto digit = [](char c) -> int {
-        if (c >= '0' && c <= '9')
-            return c - '0';
-        if (c >= 'a' && c <= 'f')
-            return c - 'a' + 10;
-        if (c >= 'A' && c <= 'F')
-            return c - 'A' + 10;
-        return -1;
-    };
-    int hi = digit(hex[at]);
-    int lo = digit(hex[at + 1]);
-    return hi < 0 || lo < 0 ? -1 : hi * 16 + lo;
-}
 
 Rgb H(std::string_view hex) {
     return RgbFromHex(hex);
@@ -78,11 +66,11 @@ Rgb RgbFromHex(std::string_view hex) {
     if (hex.size() < 7 || hex[0] != '#') {
         return {};
     }
-    int r = Channel(hex, 1), g = Channel(hex, 3), b = Channel(hex, 5);
-    if (r < 0 || g < 0 || b < 0) {
+    const std::optional<engine::Color> colour = engine::Color::FromHex(hex.substr(0, 7));
+    if (!colour) {
         return {};
     }
-    return {r, g, b};
+    return {colour->r8(), colour->g8(), colour->b8()};
 }
 
 const std::vector<BallLook>& BallLooks() {

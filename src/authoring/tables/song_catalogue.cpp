@@ -10,6 +10,7 @@
 #include <cctype>
 #include <filesystem>
 #include <ostream>
+#include <sstream>
 
 namespace authoring {
 namespace {
@@ -162,6 +163,17 @@ std::optional<std::vector<CatalogueSong>> ReadSongCatalogue(const std::string& c
             report << "songs: catalogue has no song " << id << "; placeholder used\n";
             songs.push_back(Placeholder(id));
         }
+    }
+    return songs;
+}
+
+std::optional<std::vector<CatalogueSong>>
+ReadSongCatalogue(const std::string& contentDir, const std::function<void(const std::string&)>& reportLine) {
+    std::ostringstream report;
+    auto songs = ReadSongCatalogue(contentDir, report);
+    std::istringstream lines(report.str());
+    for (std::string line; std::getline(lines, line);) {
+        reportLine(line);
     }
     return songs;
 }

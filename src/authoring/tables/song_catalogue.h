@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <iosfwd>
 #include <optional>
 #include <string>
@@ -26,6 +27,9 @@ struct CatalogueSong {
 // parse (a broken catalogue must not silently become placeholders).
 std::optional<std::vector<CatalogueSong>> ReadSongCatalogue(const std::string& contentDir,
                                                             std::ostream& report);
+// The same, handing each line of the report to reportLine.
+std::optional<std::vector<CatalogueSong>>
+ReadSongCatalogue(const std::string& contentDir, const std::function<void(const std::string&)>& reportLine);
 
 // The 33 placeholder rows used until the catalogue exists.
 std::vector<CatalogueSong> PlaceholderCatalogue();

@@ -12,7 +12,6 @@
 #include <algorithm>
 #include <filesystem>
 #include <ostream>
-#include <sstream>
 
 namespace authoring {
 namespace {
@@ -537,12 +536,7 @@ std::string SongCoverPath(int id, bool circle, bool real) {
 
 bool BuildTables(const std::string& contentDir, const Progress& progress) {
     Writer out(contentDir + "/Resources", progress);
-    std::ostringstream catalogueReport;
-    auto songs = ReadSongCatalogue(contentDir, catalogueReport);
-    std::istringstream lines(catalogueReport.str());
-    for (std::string line; std::getline(lines, line);) {
-        out.Report(line);
-    }
+    auto songs = ReadSongCatalogue(contentDir, [&out](const std::string& line) { out.Report(line); });
     if (!songs) {
         return false;
     }

@@ -58,6 +58,16 @@ btScalar DampingFor(float drag, float dtSec) {
 
 } // namespace
 
+void PhysicsWorld::ApplyMoveTargets(Rigidbody* rb) {
+    Transform* t = rb->transform();
+    if (rb->pendingPosition)
+        t->SetPosition(*rb->pendingPosition);
+    if (rb->pendingRotation)
+        t->SetRotation(*rb->pendingRotation);
+    rb->pendingPosition.reset();
+    rb->pendingRotation.reset();
+}
+
 // Shape, mass, kind, pose and velocities of one body before the step.
 void PhysicsWorld::SyncBody(Rigidbody* rb, float dtSec) {
     WorldState& s = State();
@@ -66,12 +76,7 @@ void PhysicsWorld::SyncBody(Rigidbody* rb, float dtSec) {
     const bool isKinematic = rb->isKinematic;
     if (!isKinematic) {
         // A dynamic body simply jumps to a MovePosition target.
-        if (rb->pendingPosition)
-            t->SetPosition(*rb->pendingPosition);
-        if (rb->pendingRotation)
-            t->SetRotation(*rb->pendingRotation);
-        rb->pendingPosition.reset();
-        rb->pendingRotation.reset();
+        ApplyMoveTargets(rb);
     }
 
     std::vector<BodyChild> children;
@@ -169,12 +174,7 @@ void PhysicsWorld::WriteBack(Rigidbody* rb) {
     BodyProxy& p = *rb->proxy;
     Transform* t = rb->transform();
     if (p.isKinematicApplied) {
-        if (rb->pendingPosition)
-            t->SetPosition(*rb->pendingPosition);
-        if (rb->pendingRotation)
-            t->SetRotation(*rb->pendingRotation);
-        rb->pendingPosition.reset();
-        rb->pendingRotation.reset();
+        ApplyMoveTargets(rb);
     } else {
         const btTransform& pose = p.body->getWorldTransform();
         t->SetPositionAndRotation(FromBullet(pose.getOrigin()), FromBullet(pose.getRotation()));

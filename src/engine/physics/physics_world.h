@@ -39,6 +39,8 @@ private:
     static void SyncColliders();
     static void SyncBody(Rigidbody* body, float dtSec);
     static void WriteBack(Rigidbody* body);
+    // Puts the body's transform on its MovePosition/MoveRotation targets and clears them.
+    static void ApplyMoveTargets(Rigidbody* body);
 };
 
 } // namespace engine

@@ -6,6 +6,7 @@
 #include <fmt/format.h>
 
 #include <stdexcept>
+#include <utility>
 
 namespace VarnelSDK::Runtime::Analytics {
 
@@ -61,23 +62,21 @@ void FirebaseTrackingAdapter::LogEvent(const std::string& eventName) {
 }
 
 void FirebaseTrackingAdapter::LogEvent(const std::string& eventName, const ParameterMap& parameters) {
-    VarnelLogger::LogInfo("Firebase Log event: " + eventName);
-    if (FirebaseInstance::HasInstance()) {
-        Send(eventName, Convert(parameters));
-        return;
-    }
-    FirebaseInstance::TryCall(
-        [eventName, parameters] { RunLate([&] { Send(eventName, Convert(parameters)); }); });
+    SendWhenReady(eventName, Convert(parameters));
 }
 
 void FirebaseTrackingAdapter::LogEvent(const std::string& eventName, const ParameterList& parameters) {
+    SendWhenReady(eventName, Convert(parameters));
+}
+
+void FirebaseTrackingAdapter::SendWhenReady(const std::string& eventName,
+                                            std::vector<services::AnalyticsParameter> parameters) {
     VarnelLogger::LogInfo("Firebase Log event: " + eventName);
     if (FirebaseInstance::HasInstance()) {
-        Send(eventName, Convert(parameters));
+        Send(eventName, std::move(parameters));
         return;
     }
-    FirebaseInstance::TryCall(
-        [eventName, parameters] { RunLate([&] { Send(eventName, Convert(parameters)); }); });
+    FirebaseInstance::TryCall([eventName, parameters] { RunLate([&] { Send(eventName, parameters); }); });
 }
 
 void FirebaseTrackingAdapter::SetUserProperty(const std::string& key, const std::string& value) {

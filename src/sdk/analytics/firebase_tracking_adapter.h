@@ -33,6 +33,9 @@ public:
     static services::AnalyticsValue ConvertValue(const TrackingValue& value);
 
 private:
+    // Sends now when the services are up, else through the start-up gate once its check has run.
+    static void SendWhenReady(const std::string& eventName,
+                              std::vector<services::AnalyticsParameter> parameters);
     static void Send(const std::string& eventName, std::vector<services::AnalyticsParameter> parameters);
 };
 

@@ -1,5 +1,7 @@
 #include "engine/input/key_code.h"
 
+#include <iterator>
+
 namespace engine {
 
 namespace {
@@ -40,7 +42,34 @@ constexpr KeyPair kNamedKeys[] = {
     {KeyCode::F12, SDLK_F12},
 };
 
+// In the order of KeyCode, None first and Count left out.
+constexpr std::string_view kKeyNames[] = {
+    "None",    "Backspace", "Tab",       "Return",    "Escape",     "Space",       "Delete",
+    "Alpha0",  "Alpha1",    "Alpha2",    "Alpha3",    "Alpha4",     "Alpha5",      "Alpha6",
+    "Alpha7",  "Alpha8",    "Alpha9",    "A",         "B",          "C",           "D",
+    "E",       "F",         "G",         "H",         "I",          "J",           "K",
+    "L",       "M",         "N",         "O",         "P",          "Q",           "R",
+    "S",       "T",         "U",         "V",         "W",          "X",           "Y",
+    "Z",       "UpArrow",   "DownArrow", "LeftArrow", "RightArrow", "F1",          "F2",
+    "F3",      "F4",        "F5",        "F6",        "F7",         "F8",          "F9",
+    "F10",     "F11",       "F12",       "LeftShift", "RightShift", "LeftControl", "RightControl",
+    "LeftAlt", "RightAlt",
+};
+static_assert(std::size(kKeyNames) == static_cast<std::size_t>(KeyCode::Count));
+
 } // namespace
+
+KeyCode KeyCodeFromName(std::string_view name) {
+    if (name.size() == 1 && name[0] >= '0' && name[0] <= '9') {
+        return static_cast<KeyCode>(static_cast<int>(KeyCode::Alpha0) + (name[0] - '0'));
+    }
+    for (std::size_t i = 1; i < std::size(kKeyNames); ++i) {
+        if (kKeyNames[i] == name) {
+            return static_cast<KeyCode>(i);
+        }
+    }
+    return KeyCode::None;
+}
 
 KeyCode KeyCodeFromSdl(SDL_Keycode key) {
     if (key >= SDLK_a && key <= SDLK_z) {

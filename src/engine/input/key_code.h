@@ -2,6 +2,8 @@
 
 #include <SDL2/SDL_keycode.h>
 
+#include <string_view>
+
 namespace engine {
 
 // Keys by what is printed on them (the keyboard layout decides), as the game
@@ -79,5 +81,8 @@ enum class KeyCode {
 KeyCode KeyCodeFromSdl(SDL_Keycode key);
 // SDLK_UNKNOWN for None and Count.
 SDL_Keycode SdlFromKeyCode(KeyCode key);
+// The key of that name as written here ("Escape", "Z", "F11", "Alpha5";
+// a single letter or digit also names its key), or None.
+KeyCode KeyCodeFromName(std::string_view name);
 
 } // namespace engine

@@ -9,19 +9,7 @@ namespace engine {
 
 Rect RectMask2D::canvasRect() const {
     const auto* rect = dynamic_cast<const RectTransform*>(transform());
-    if (!rect) {
-        return Rect();
-    }
-    Vector3 corners[4];
-    rect->GetWorldCorners(corners);
-    float xMin = corners[0].x, xMax = corners[0].x, yMin = corners[0].y, yMax = corners[0].y;
-    for (const Vector3& c : corners) {
-        xMin = std::min(xMin, c.x);
-        xMax = std::max(xMax, c.x);
-        yMin = std::min(yMin, c.y);
-        yMax = std::max(yMax, c.y);
-    }
-    return Rect::MinMaxRect(xMin, yMin, xMax, yMax);
+    return rect ? rect->WorldBounds() : Rect();
 }
 
 std::optional<Rect> RectMask2D::ClipFor(const GameObject* object) {

@@ -1,5 +1,7 @@
 #include "engine/ui/rect_transform.h"
 
+#include <algorithm>
+
 namespace engine {
 
 void RectTransform::SetAnchorMin(Vector2 value) {
@@ -88,6 +90,19 @@ void RectTransform::GetWorldCorners(Vector3 (&corners)[4]) const {
     for (Vector3& corner : corners) {
         corner = toWorld.MultiplyPoint3x4(corner);
     }
+}
+
+Rect RectTransform::WorldBounds() const {
+    Vector3 corners[4];
+    GetWorldCorners(corners);
+    float xMin = corners[0].x, xMax = corners[0].x, yMin = corners[0].y, yMax = corners[0].y;
+    for (const Vector3& c : corners) {
+        xMin = std::min(xMin, c.x);
+        xMax = std::max(xMax, c.x);
+        yMin = std::min(yMin, c.y);
+        yMax = std::max(yMax, c.y);
+    }
+    return Rect::MinMaxRect(xMin, yMin, xMax, yMax);
 }
 
 void RectTransform::SetSizeWithCurrentAnchors(Axis axis, float size) {

@@ -49,6 +49,9 @@ public:
     // Corners in local / world space: bottom-left, top-left, top-right, bottom-right.
     void GetLocalCorners(Vector3 (&corners)[4]) const;
     void GetWorldCorners(Vector3 (&corners)[4]) const;
+    // The axis-aligned bounds of the world corners (screen pixels under a
+    // screen-space canvas).
+    Rect WorldBounds() const;
 
     // Makes the rect this size along one axis without moving its anchors.
     void SetSizeWithCurrentAnchors(Axis axis, float size);

@@ -40,6 +40,7 @@
 #include "toolkit/scenes/scene_load_manager.h"
 #include "toolkit/timescale/time_manager.h"
 #include "toolkit/ui/canvas_manager.h"
+#include "toolkit/ui/screen_inspection.h"
 
 namespace GameBoot {
 namespace {
@@ -207,6 +208,7 @@ void Install(StartRequest request) {
     TapBurst::RegisterTemplate();
     ConnectSceneLoader();
     ConnectPlayScreen();
+    Varnel::UIManager::InstallScreenInspection();
     engine::SceneManager::RegisterScene(SceneLoadManager::nameSceneSpl,
                                         [request](engine::Scene) { BuildStartUpScene(request); });
     engine::SceneManager::RegisterScene(SceneLoadManager::nameSceneGamePlay,

@@ -14,6 +14,7 @@ build_packages=(
     libavcodec-dev libavformat-dev libavutil-dev libswscale-dev libswresample-dev
     libcpp-httplib-dev libssl-dev libfmt-dev libcli11-dev libaubio-dev
     libgtest-dev libgmock-dev libbenchmark-dev
+    xvfb xauth
 )
 pipeline_packages=(abcmidi fluidsynth fluid-soundfont-gm librsvg2-bin sox)
 

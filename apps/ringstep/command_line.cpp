@@ -88,6 +88,7 @@ ParseOutcome ParseCommandLine(int argc, char** argv) {
     app.add_option("--width", options.width, "Window or headless screen width")->check(CLI::Range(64, 8192));
     app.add_option("--height", options.height, "Window or headless screen height")
         ->check(CLI::Range(64, 8192));
+    AddDriverFlags(app, options.driver);
 
     try {
         app.parse(argc, argv);
@@ -135,6 +136,9 @@ ParseOutcome ParseCommandLine(int argc, char** argv) {
         if (!hasFolder("--audio-out", options.audioOut)) {
             return {std::nullopt, 2};
         }
+    }
+    if (!ResolveDriverFlags(options.driver, options.noRender)) {
+        return {std::nullopt, 2};
     }
     if (!options.screenshot.empty() && !engine::ParseScreenshotArgument(options.screenshot)) {
         std::cerr << "ringstep: --screenshot: expected PATH or PATH@SECONDS, got '" << options.screenshot

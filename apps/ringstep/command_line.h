@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "driver_flags.h"
+
 // What the player or a test asked for on the command line, resolved against
 // the environment (RINGSTEP_DATA_DIR, RINGSTEP_DEVICE_ID, XDG folders).
 struct LaunchOptions {
@@ -31,6 +33,7 @@ struct LaunchOptions {
     std::string autoplay;
     std::uint32_t seed = 0;
     std::string report;
+    DriverOptions driver;
 };
 
 struct ParseOutcome {

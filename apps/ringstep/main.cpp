@@ -1,10 +1,14 @@
 #include "engine/core/log.h"
 #include "engine/core/platform.h"
+#include "engine/driver/script_runner.h"
+#include "engine/driver/ui_dump.h"
 #include "engine/runtime/runtime.h"
 #include "services/analytics/analytics_service.h"
 #include "services/remote_config/remote_config_service.h"
 
 #include "game/boot/play_watcher.h"
+
+#include <memory>
 
 #include "command_line.h"
 #include "game_start.h"
@@ -43,7 +47,18 @@ int main(int argc, char** argv) {
     settings.screenshot = options.screenshot;
     settings.audioOut = options.audioOut;
     engine::Ref<PlayWatcher> watcher;
+    std::unique_ptr<engine::InputScriptRunner> script;
+    if (!options.driver.inputScript.empty()) {
+        script = std::make_unique<engine::InputScriptRunner>(options.driver.actions);
+    }
     int exitCode = engine::Runtime::Run(settings, [&] { return StartGame(options, watcher); });
+    if (!options.driver.dumpUi.empty() && !engine::UiInspector::WriteDump(options.driver.dumpUi) &&
+        exitCode == 0) {
+        exitCode = 1;
+    }
+    if (script && script->exitCode() != 0) {
+        exitCode = script->exitCode();
+    }
     if (PlayWatcher* playWatcher = watcher.Get()) {
         playWatcher->WriteReport();
         if (playWatcher->isRefused() && exitCode == 0) {

@@ -3,6 +3,8 @@
 #include "engine/objects/behaviour.h"
 #include "engine/time/time.h"
 
+#include <fstream>
+
 #include "driver_fixture.h"
 
 namespace engine {
@@ -148,6 +150,36 @@ TEST(InputScriptRunner, AWaitForALogLineThatNeverComesEndsTheRun) {
     EXPECT_NE(fixture.runner->failure().find("line 2: wait-log 'clicked': no such line written after 1 s"),
               std::string::npos)
         << fixture.runner->failure();
+}
+
+TEST(InputScriptRunner, AFileThatCannotBeWrittenEndsTheRunWithOne) {
+    struct Case {
+        const char* action;
+        const char* says;
+    };
+    // No window is open, and a folder cannot be made under a file.
+    const Case cases[] = {
+        {"screenshot shot.png", "screenshot 'shot.png' could not be saved"},
+        {"dump-ui {data}/taken/ui.json", "dump-ui '{data}/taken/ui.json' could not be written"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.action);
+        HomeScreen fixture;
+        fixture.ui.world.AllowError("");
+        const std::string data = fixture.ui.world.dataPath();
+        std::ofstream(data + "/taken") << "a file";
+        auto withData = [&](std::string text) {
+            if (const std::size_t at = text.find("{data}"); at != std::string::npos) {
+                text.replace(at, 6, data);
+            }
+            return text;
+        };
+        fixture.Run("at 0 " + withData(c.action) + "\nat +0 click PlayBtn\n");
+        EXPECT_EQ(fixture.runner->exitCode(), 1);
+        EXPECT_NE(fixture.runner->failure().find(withData(c.says)), std::string::npos)
+            << fixture.runner->failure();
+        EXPECT_EQ(fixture.clicks, "");
+    }
 }
 
 } // namespace

@@ -23,9 +23,6 @@ namespace authoring {
 
 namespace {
 
-// abc2midi puts the first voice, the melody, on the first channel; the chords,
-// bass and drums it adds go elsewhere.
-constexpr int kMelodyChannel = 0;
 // The home demo shows this much of the menu music's melody, then starts over.
 constexpr float kDemoLengthSec = 30.0f;
 

@@ -5,7 +5,9 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
+#include <iterator>
 #include <map>
 
 namespace authoring {
@@ -79,6 +81,7 @@ bool ReadTrack(Reader& reader, int track, std::vector<TickNote>& notes,
     reader.Skip(length);
     std::uint64_t tick = 0;
     std::uint32_t status = 0;
+    std::array<int, 16> programs{};
     while (body.Has(1)) {
         tick += body.VarLen();
         std::uint32_t byte = body.Byte();
@@ -109,12 +112,16 @@ bool ReadTrack(Reader& reader, int track, std::vector<TickNote>& notes,
         const std::uint32_t kind = status & 0xF0;
         const bool oneByte = kind == 0xC0 || kind == 0xD0;
         const std::uint32_t second = oneByte ? 0 : body.Byte();
+        if (kind == 0xC0) {
+            programs[status & 0x0F] = static_cast<int>(first & 0x7F);
+        }
         if (kind == 0x90 && second > 0) {
             MidiNote note;
             note.track = track;
             note.channel = static_cast<int>(status & 0x0F);
             note.key = static_cast<int>(first);
             note.velocity = static_cast<int>(second);
+            note.program = programs[status & 0x0F];
             notes.push_back({tick, note});
         }
     }
@@ -126,7 +133,8 @@ bool ReadTrack(Reader& reader, int track, std::vector<TickNote>& notes,
 
 } // namespace
 
-std::optional<std::vector<MidiNote>> ParseMidiNotes(std::string_view bytes, std::string* error) {
+std::optional<std::vector<MidiNote>> ParseMidiNotes(std::string_view bytes, std::string* error,
+                                                    int* ticksPerQuarter) {
     Reader reader{bytes};
     if (reader.Big(4) != 0x4D546864 || reader.Big(4) != 6) {
         Fault(error, "not a MIDI file (no MThd header)");
@@ -168,18 +176,30 @@ std::optional<std::vector<MidiNote>> ParseMidiNotes(std::string_view bytes, std:
             ++tempo;
         }
         MidiNote note = tickNote.note;
+        note.tick = tickNote.tick;
         note.timeSec = secondsAtTempo + static_cast<double>(tickNote.tick - tickAtTempo) * secondsPerTick;
         notes.push_back(note);
+    }
+    if (ticksPerQuarter != nullptr) {
+        *ticksPerQuarter = static_cast<int>(division);
     }
     return notes;
 }
 
-std::optional<std::vector<MidiNote>> ReadMidiNotes(const std::string& path, std::string* error) {
+std::optional<std::vector<MidiNote>> ReadMidiNotes(const std::string& path, std::string* error,
+                                                   int* ticksPerQuarter) {
     const std::optional<std::string> bytes = engine::ReadFileBytes(path, error);
     if (!bytes) {
         return std::nullopt;
     }
-    return ParseMidiNotes(*bytes, error);
+    return ParseMidiNotes(*bytes, error, ticksPerQuarter);
+}
+
+std::vector<MidiNote> MelodyNotes(const std::vector<MidiNote>& notes, int channel) {
+    std::vector<MidiNote> melody;
+    std::copy_if(notes.begin(), notes.end(), std::back_inserter(melody),
+                 [channel](const MidiNote& note) { return note.channel == channel; });
+    return melody;
 }
 
 std::vector<double> MelodyOnsets(const std::vector<MidiNote>& notes, int channel, double mergeSec) {

@@ -35,6 +35,14 @@ SongSource ReadAbcHeader(const std::string& abcText) {
             titles.push_back(Trim(line.substr(2)));
         } else if (line.rfind("C:", 0) == 0 && source.composer.empty()) {
             source.composer = Trim(line.substr(2));
+        } else if (line.rfind("M:", 0) == 0) {
+            source.meter = Trim(line.substr(2));
+        } else if (line.rfind("L:", 0) == 0) {
+            source.unitNote = Trim(line.substr(2));
+        } else if (line.rfind("Q:", 0) == 0) {
+            source.tempo = Trim(line.substr(2));
+        } else if (line.rfind("%%difficulty", 0) == 0) {
+            source.difficulty = Trim(line.substr(12));
         }
     }
     if (!titles.empty()) {

@@ -16,6 +16,11 @@ struct SongSource {
     std::string title;     // first T: line, shown in the menus
     std::string realTitle; // second T: line, or the first when there is one only
     std::string composer;  // C: line
+    std::string meter;     // M: line ("3/4", "6/8", "C")
+    std::string unitNote;  // L: line ("1/8")
+    std::string tempo;     // Q: line ("1/4=120", "3/8=58")
+    // "%%difficulty Easy|Medium|Hard": how demanding its level is made.
+    std::string difficulty;
 };
 
 inline constexpr int kSongCount = 33;
@@ -32,7 +37,7 @@ inline constexpr ExtraSource kExtraSources[] = {
     {"ui-win.abc", "UI_Win"},
 };
 
-// Reads the header fields of an ABC tune (T: and C: lines before the body).
+// Reads the header fields of an ABC tune (the lines before its K: line).
 SongSource ReadAbcHeader(const std::string& abcText);
 
 // Every source of <contentDir>/songs: the 33 songs "NN-name.abc" (NN = 00..32,

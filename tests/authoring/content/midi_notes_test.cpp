@@ -68,22 +68,28 @@ std::string TwoTempoSong() {
 
 TEST(MidiNotes, ResolvesNoteTimesThroughTheTempoMap) {
     std::string error;
-    const std::optional<std::vector<MidiNote>> notes = ParseMidiNotes(TwoTempoSong(), &error);
+    int ticksPerQuarter = 0;
+    const std::optional<std::vector<MidiNote>> notes =
+        ParseMidiNotes(TwoTempoSong(), &error, &ticksPerQuarter);
     ASSERT_TRUE(notes) << error;
-    std::vector<std::pair<int, double>> melody;
-    for (const MidiNote& note : *notes) {
-        if (note.channel == 0) {
-            melody.emplace_back(note.key, note.timeSec);
-        }
-    }
+    EXPECT_EQ(ticksPerQuarter, 480);
+    const std::vector<MidiNote> melody = MelodyNotes(*notes, 0);
     // 960 ticks at 120 a minute are 1 s; the last 480 ticks run at 240, so 0.25 s.
-    const std::vector<std::pair<int, double>> expected{{60, 0.0}, {62, 0.5}, {64, 1.0}, {65, 1.25}};
-    ASSERT_EQ(melody.size(), expected.size());
-    for (std::size_t i = 0; i < expected.size(); ++i) {
-        EXPECT_EQ(melody[i].first, expected[i].first);
-        EXPECT_NEAR(melody[i].second, expected[i].second, 1e-9);
+    struct Expected {
+        int key;
+        double timeSec;
+        std::uint64_t tick;
+    };
+    const Expected expected[] = {{60, 0.0, 0}, {62, 0.5, 480}, {64, 1.0, 960}, {65, 1.25, 1440}};
+    ASSERT_EQ(melody.size(), std::size(expected));
+    for (std::size_t i = 0; i < melody.size(); ++i) {
+        EXPECT_EQ(melody[i].key, expected[i].key);
+        EXPECT_NEAR(melody[i].timeSec, expected[i].timeSec, 1e-9);
+        EXPECT_EQ(melody[i].tick, expected[i].tick);
+        EXPECT_EQ(melody[i].program, 73) << "the track's program change applies to its channel";
     }
     EXPECT_EQ(notes->size(), 5u); // plus the drum
+    EXPECT_EQ(MelodyNotes(*notes, 9).front().program, 0) << "no program was chosen on the drum channel";
 }
 
 TEST(MidiNotes, RefusesFilesItCannotRead) {
@@ -110,11 +116,19 @@ TEST(MidiNotes, RefusesFilesItCannotRead) {
 }
 
 TEST(MelodyOnsets, KeepsOneChannelAndMergesChordNotes) {
+    const auto note = [](double timeSec, int channel, int key) {
+        MidiNote made;
+        made.timeSec = timeSec;
+        made.channel = channel;
+        made.key = key;
+        made.velocity = 90;
+        return made;
+    };
     const std::vector<MidiNote> notes{
-        {0.00, 1, 0, 60, 90}, {0.00, 1, 0, 64, 90}, {0.01, 1, 0, 67, 90}, // a rolled chord
-        {0.25, 2, 9, 36, 90},                                             // a drum on the beat
-        {0.50, 1, 0, 62, 90}, {0.50, 2, 1, 43, 90},                       // bass under the melody
-        {0.75, 1, 0, 64, 90},
+        note(0.00, 0, 60), note(0.00, 0, 64), note(0.01, 0, 67), // a rolled chord
+        note(0.25, 9, 36),                                       // a drum on the beat
+        note(0.50, 0, 62), note(0.50, 1, 43),                    // bass under the melody
+        note(0.75, 0, 64),
     };
     EXPECT_EQ(MelodyOnsets(notes, 0), (std::vector<double>{0.0, 0.5, 0.75}));
 }

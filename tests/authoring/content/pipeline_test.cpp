@@ -1,5 +1,6 @@
 #include "authoring/content/audio_master.h"
 #include "authoring/content/midi_notes.h"
+#include "authoring/content/song_meter.h"
 #include "authoring/content/tool_runner.h"
 
 #include <gtest/gtest.h>
@@ -55,14 +56,44 @@ TEST_F(PipelineTest, MelodyOnsetsComeFromTheFirstVoiceOnly) {
     std::string error;
     const std::optional<std::vector<MidiNote>> notes = ReadMidiNotes(Midi(), &error);
     ASSERT_TRUE(notes) << error;
-    const std::vector<double> onsets = MelodyOnsets(*notes, 0);
-    const std::vector<double> expected{0.0, 0.5, 1.0, 1.5, 2.0, 3.0};
-    ASSERT_EQ(onsets.size(), expected.size());
+    const std::vector<MidiNote> melody = MelodyNotes(*notes, kMelodyChannel);
+    // abc2midi rolls the closing chord [GBd]: its three notes start within a few hundredths.
+    const std::vector<double> expected{0.0, 0.5, 1.0, 1.5, 2.0, 3.0, 3.0, 3.0};
+    ASSERT_EQ(melody.size(), expected.size());
     for (std::size_t i = 0; i < expected.size(); ++i) {
-        EXPECT_NEAR(onsets[i], expected[i], 0.005) << "onset " << i;
+        EXPECT_NEAR(melody[i].timeSec, expected[i], i < 6 ? 0.005 : 0.03) << "note " << i;
     }
     // The accompaniment is there, on other channels.
     EXPECT_GT(notes->size(), expected.size() + 4);
+}
+
+// The bar lines are read back from the bar accent abc2midi gives the first
+// note of each bar; a pickup note must not move them.
+TEST_F(PipelineTest, BarLinesFollowTheScoreAfterAPickup) {
+    std::ofstream(folder / "waltz.abc") << R"(X:1
+T:Pickup
+M:3/4
+L:1/8
+Q:1/4=120
+K:G
+%%MIDI beat 127 116 104 1
+D2|G4 BG|A6|G2 B2 d2|G4|
+)";
+    const std::string midi = (folder / "waltz.mid").string();
+    ASSERT_EQ(RunTool({"abc2midi", (folder / "waltz.abc").string(), "-o", midi}), 0);
+    int ticksPerQuarter = 0;
+    const std::optional<std::vector<MidiNote>> notes = ReadMidiNotes(midi, nullptr, &ticksPerQuarter);
+    ASSERT_TRUE(notes);
+    SongSource source;
+    source.meter = "3/4";
+    source.tempo = "1/4=120";
+    const std::vector<MidiNote> melody = MelodyNotes(*notes, kMelodyChannel);
+    const std::optional<SongMeter> meter = ScoreMeter(source, melody, ticksPerQuarter);
+    ASSERT_TRUE(meter);
+    ASSERT_FALSE(melody.empty());
+    // The bar after the one-beat pickup starts a beat after the first note.
+    EXPECT_EQ(meter->LevelOf(static_cast<std::int64_t>(melody[1].tick)), 0);
+    EXPECT_EQ(meter->LevelOf(static_cast<std::int64_t>(melody[0].tick)), 1) << "the pickup is on a beat";
 }
 
 TEST_F(PipelineTest, RenderedClipStartsOnTheFirstBeat) {

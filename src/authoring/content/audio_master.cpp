@@ -29,29 +29,6 @@ bool Fault(std::string* error, std::string message) {
     return false;
 }
 
-std::optional<std::vector<float>> ReadMono(const std::string& path, int& sampleRate, std::string* error) {
-    SF_INFO info{};
-    SNDFILE* file = sf_open(path.c_str(), SFM_READ, &info);
-    if (file == nullptr) {
-        Fault(error, fmt::format("cannot open '{}': {}", path, sf_strerror(nullptr)));
-        return std::nullopt;
-    }
-    std::vector<float> interleaved(static_cast<std::size_t>(info.frames) *
-                                   static_cast<std::size_t>(info.channels));
-    const sf_count_t read = sf_readf_float(file, interleaved.data(), info.frames);
-    sf_close(file);
-    std::vector<float> mono(static_cast<std::size_t>(read));
-    for (sf_count_t frame = 0; frame < read; ++frame) {
-        double sum = 0.0;
-        for (int channel = 0; channel < info.channels; ++channel) {
-            sum += interleaved[static_cast<std::size_t>(frame * info.channels + channel)];
-        }
-        mono[static_cast<std::size_t>(frame)] = static_cast<float>(sum / info.channels);
-    }
-    sampleRate = info.samplerate;
-    return mono;
-}
-
 std::uint32_t OggCrc(const std::string& bytes, std::size_t begin, std::size_t end) {
     static const std::array<std::uint32_t, 256> table = [] {
         std::array<std::uint32_t, 256> entries{};
@@ -108,6 +85,29 @@ bool FixOggSerial(std::string& bytes, std::uint32_t serial) {
 }
 
 } // namespace
+
+std::optional<std::vector<float>> ReadMono(const std::string& path, int& sampleRate, std::string* error) {
+    SF_INFO info{};
+    SNDFILE* file = sf_open(path.c_str(), SFM_READ, &info);
+    if (file == nullptr) {
+        Fault(error, fmt::format("cannot open '{}': {}", path, sf_strerror(nullptr)));
+        return std::nullopt;
+    }
+    std::vector<float> interleaved(static_cast<std::size_t>(info.frames) *
+                                   static_cast<std::size_t>(info.channels));
+    const sf_count_t read = sf_readf_float(file, interleaved.data(), info.frames);
+    sf_close(file);
+    std::vector<float> mono(static_cast<std::size_t>(read));
+    for (sf_count_t frame = 0; frame < read; ++frame) {
+        double sum = 0.0;
+        for (int channel = 0; channel < info.channels; ++channel) {
+            sum += interleaved[static_cast<std::size_t>(frame * info.channels + channel)];
+        }
+        mono[static_cast<std::size_t>(frame)] = static_cast<float>(sum / info.channels);
+    }
+    sampleRate = info.samplerate;
+    return mono;
+}
 
 std::optional<AudioStats> MasterToOgg(const std::string& wavPath, const std::string& oggPath,
                                       const MasterSettings& settings, std::string* error) {

@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace authoring {
 
@@ -33,6 +34,11 @@ struct AudioStats {
 // file cannot be handled or the input is silent.
 std::optional<AudioStats> MasterToOgg(const std::string& wavPath, const std::string& oggPath,
                                       const MasterSettings& settings, std::string* error = nullptr);
+
+// A sound file mixed down to mono, and its sample rate; none, with the reason
+// in *error, when it cannot be read.
+std::optional<std::vector<float>> ReadMono(const std::string& path, int& sampleRate,
+                                           std::string* error = nullptr);
 
 // Length of a clip from its header (no decoding), or none when it cannot be opened.
 std::optional<double> ClipLengthSec(const std::string& path);

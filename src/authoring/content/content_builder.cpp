@@ -6,9 +6,10 @@
 #include "authoring/content/audio_master.h"
 #include "authoring/content/level_generator.h"
 #include "authoring/content/midi_notes.h"
-#include "authoring/content/song_difficulty.h"
+#include "authoring/content/parallel_work.h"
+#include "authoring/content/song_meter.h"
 #include "authoring/content/song_sources.h"
-#include "authoring/content/step_times.h"
+#include "authoring/content/step_selector.h"
 #include "authoring/content/tool_runner.h"
 #include "game/level/level_data.h"
 
@@ -86,6 +87,115 @@ bool RenderClip(const SongBuildOptions& options, const SongSource& source, const
     return true;
 }
 
+// What building one source gave: its progress line, and its catalogue row when it is a song.
+struct BuiltSource {
+    bool ok = false;
+    std::string line;
+    nlohmann::json catalogueRow;
+};
+
+// The melody's steps on the song's pulse, at the spacing its difficulty allows.
+std::optional<std::vector<float>> ChooseSteps(const SongSource& source, const std::vector<MidiNote>& notes,
+                                              int ticksPerQuarter, Difficulty difficulty,
+                                              double& distinctBars, std::string& fault) {
+    const std::vector<MidiNote> melody = MelodyNotes(notes, kMelodyChannel);
+    const std::optional<SongMeter> meter = ScoreMeter(source, melody, ticksPerQuarter, &fault);
+    if (!meter) {
+        return std::nullopt;
+    }
+    distinctBars = DistinctBarShare(notes, *meter);
+    return SelectStepTimes(melody, *meter, StepRuleFor(difficulty), kLevelFixedStep);
+}
+
+BuiltSource BuildSource(const SongBuildOptions& options, const SongSource& source, const std::string& label) {
+    BuiltSource built;
+    const std::string resources = options.contentDir + "/Resources";
+    const std::string midiPath = fmt::format("{}/{}.mid", options.workDir, source.clipKey);
+    const std::string oggPath = fmt::format("{}/Audio/{}.ogg", resources, source.clipKey);
+    const auto failed = [&](const std::string& fault) {
+        built.line = fmt::format("{} FAILED: {}", label, fault);
+        return built;
+    };
+    std::string fault;
+    std::optional<std::vector<MidiNote>> notes;
+    int ticksPerQuarter = 0;
+    if (RunTool({"abc2midi", source.abcPath, "-o", midiPath},
+                fmt::format("{}/{}.log", options.workDir, source.clipKey)) != 0) {
+        return failed(fmt::format("abc2midi failed on '{}'", source.abcPath));
+    }
+    notes = ReadMidiNotes(midiPath, &fault, &ticksPerQuarter);
+    BuiltClip clip;
+    if (!notes || !RenderClip(options, source, midiPath, oggPath,
+                              notes->empty() ? 0.0 : notes->back().timeSec, clip, fault)) {
+        return failed(fault);
+    }
+
+    const bool isSong = source.index >= 0;
+    const bool isDemo = source.clipKey == "BGUI";
+    if (!isSong && !isDemo) {
+        built.ok = true;
+        built.line =
+            fmt::format("{} {:<34} {:6.2f} s  {}", label, source.title, clip.lengthSec, clip.audioNote);
+        return built;
+    }
+
+    // The demo plays under the menus, so it keeps to the middle rule.
+    const std::optional<Difficulty> difficulty =
+        isDemo && source.difficulty.empty() ? Difficulty::Medium : ParseDifficulty(source.difficulty);
+    if (!difficulty) {
+        return failed(fmt::format("'%%difficulty {}' in '{}' is not Easy, Medium or Hard", source.difficulty,
+                                  source.abcPath));
+    }
+    double distinctBars = 0.0;
+    std::optional<std::vector<float>> times =
+        ChooseSteps(source, *notes, ticksPerQuarter, *difficulty, distinctBars, fault);
+    if (!times) {
+        return failed(fmt::format("{} ('{}')", fault, source.abcPath));
+    }
+    LevelPlan plan;
+    if (isSong) {
+        plan.name = fmt::format("MusicSong_{}", source.index);
+        plan.seed = static_cast<std::uint32_t>(source.index) * 7919u + 17u;
+    } else {
+        plan.name = "LevelHome";
+        plan.seed = 4242u;
+        plan.isInHome = true;
+        while (!times->empty() && times->back() > kDemoLengthSec) {
+            times->pop_back();
+        }
+        plan.idNodeEnd = static_cast<int>(times->size());
+    }
+    plan.audioClip = "Audio/" + source.clipKey;
+    plan.stepTimes = *times;
+    std::optional<LevelData> level = GenerateCheckedLevel(plan, &fault);
+    if (level && !times->empty() && clip.lengthSec < times->back() + 1.0) {
+        fault = fmt::format("the clip ends at {:.1f} s, too soon after the last step at {:.1f} s",
+                            clip.lengthSec, times->back());
+        level.reset();
+    }
+    const std::string levelPath = fmt::format("{}/Levels/{}.json", resources, plan.name);
+    if (!level || !WriteLevelFile(*level, levelPath, &fault)) {
+        return failed(fault);
+    }
+    built.ok = true;
+    built.line = fmt::format("{} {:<34} {:6.1f} s  {:4} steps  {:<6}  {:3.0f} % distinct bars  {}", label,
+                             source.title, clip.lengthSec, times->size(), DifficultyName(*difficulty),
+                             distinctBars * 100.0, clip.audioNote);
+    if (isSong) {
+        built.catalogueRow = {{"id", source.index},
+                              {"title", source.title},
+                              {"realTitle", source.realTitle},
+                              {"composer", source.composer},
+                              {"realComposer", source.composer},
+                              {"difficulty", DifficultyName(*difficulty)},
+                              {"lengthSec", Round1(clip.lengthSec)},
+                              {"clip", source.clipKey},
+                              {"level", "Levels/" + plan.name},
+                              {"source", std::filesystem::path(source.abcPath).filename().string()}};
+    }
+    return built;
+}
+
 } // namespace
 
 bool BuildSongContent(const SongBuildOptions& options, std::ostream& progress) {
@@ -111,79 +221,20 @@ bool BuildSongContent(const SongBuildOptions& options, std::ostream& progress) {
         progress << "songs: " << problem << "\n";
     }
 
+    // Rendering dominates, so a few sources are built at once; each writes only its own files and the
+    // results are reported in source order, so the output never depends on which finished first.
+    std::vector<BuiltSource> results(sources.size());
+    ForEachInParallel(sources.size(), options.jobs, [&](std::size_t i) {
+        const std::string label = fmt::format("[{:2}/{}] {:<11}", i + 1, sources.size(), sources[i].clipKey);
+        results[i] = BuildSource(options, sources[i], label);
+    });
+
     nlohmann::json catalogue = nlohmann::json::array();
-    int done = 0;
-    for (const SongSource& source : sources) {
-        ++done;
-        const std::string label = fmt::format("[{:2}/{}] {:<11}", done, sources.size(), source.clipKey);
-        const std::string midiPath = fmt::format("{}/{}.mid", options.workDir, source.clipKey);
-        const std::string oggPath = fmt::format("{}/Audio/{}.ogg", resources, source.clipKey);
-        std::string fault;
-        std::optional<std::vector<MidiNote>> notes;
-        if (RunTool({"abc2midi", source.abcPath, "-o", midiPath},
-                    fmt::format("{}/{}.log", options.workDir, source.clipKey)) != 0) {
-            fault = fmt::format("abc2midi failed on '{}'", source.abcPath);
-        } else {
-            notes = ReadMidiNotes(midiPath, &fault);
-        }
-        BuiltClip clip;
-        if (!notes || !RenderClip(options, source, midiPath, oggPath,
-                                  notes->empty() ? 0.0 : notes->back().timeSec, clip, fault)) {
-            progress << label << " FAILED: " << fault << "\n";
-            ok = false;
-            continue;
-        }
-
-        const bool isSong = source.index >= 0;
-        const bool isDemo = source.clipKey == "BGUI";
-        if (!isSong && !isDemo) {
-            progress << fmt::format("{} {:<34} {:6.2f} s  {}\n", label, source.title, clip.lengthSec,
-                                    clip.audioNote);
-            continue;
-        }
-
-        std::vector<float> times =
-            StepTimesFromOnsets(MelodyOnsets(*notes, kMelodyChannel), kLevelFixedStep, kMinStepGapSec);
-        LevelPlan plan;
-        if (isSong) {
-            plan.name = fmt::format("MusicSong_{}", source.index);
-            plan.seed = static_cast<std::uint32_t>(source.index) * 7919u + 17u;
-        } else {
-            plan.name = "LevelHome";
-            plan.seed = 4242u;
-            plan.isInHome = true;
-            while (!times.empty() && times.back() > kDemoLengthSec) {
-                times.pop_back();
-            }
-            plan.idNodeEnd = static_cast<int>(times.size());
-        }
-        plan.audioClip = "Audio/" + source.clipKey;
-        plan.stepTimes = times;
-        std::optional<LevelData> level = GenerateCheckedLevel(plan, &fault);
-        if (level && !times.empty() && clip.lengthSec < times.back() + 1.0) {
-            fault = fmt::format("the clip ends at {:.1f} s, too soon after the last step at {:.1f} s",
-                                clip.lengthSec, times.back());
-            level.reset();
-        }
-        const std::string levelPath = fmt::format("{}/Levels/{}.json", resources, plan.name);
-        if (!level || !WriteLevelFile(*level, levelPath, &fault)) {
-            progress << label << " FAILED: " << fault << "\n";
-            ok = false;
-            continue;
-        }
-        progress << fmt::format("{} {:<34} {:6.1f} s  {:4} steps  {}\n", label, source.title, clip.lengthSec,
-                                times.size(), clip.audioNote);
-        if (isSong) {
-            catalogue.push_back({{"id", source.index},
-                                 {"title", source.title},
-                                 {"realTitle", source.realTitle},
-                                 {"composer", source.composer},
-                                 {"realComposer", source.composer},
-                                 {"difficulty", SongDifficulty(times, clip.lengthSec)},
-                                 {"lengthSec", Round1(clip.lengthSec)},
-                                 {"clip", source.clipKey},
-                                 {"level", "Levels/" + plan.name},
-                                 {"source", std::filesystem::path(source.abcPath).filename().string()}});
+    for (const BuiltSource& result : results) {
+        progress << result.line << "\n";
+        ok = ok && result.ok;
+        if (!result.catalogueRow.is_null()) {
+            catalogue.push_back(result.catalogueRow);
         }
     }
 

@@ -12,6 +12,8 @@ struct SongBuildOptions {
     std::string soundFont = "/usr/share/sounds/sf2/FluidR3_GM.sf2";
     // Levels and the catalogue only, from the MIDI and the clips already there.
     bool skipAudio = false;
+    // Sources built at once (rendering is the slow part).
+    int jobs = 4;
 };
 
 // Renders every song source to its clip, generates its level and writes the

@@ -4,6 +4,7 @@
 
 #include "authoring/content/audio_master.h"
 #include "authoring/content/song_sources.h"
+#include "authoring/content/step_selector.h"
 #include "game/level/level_file.h"
 #include "game/level/level_nodes.h"
 
@@ -97,6 +98,21 @@ std::optional<LevelData> CheckLevelAndClip(const std::string& resources, const s
     return level;
 }
 
+// The catalogue's difficulty is a promise about the level: no two steps closer
+// than it allows (the fixed-step grid may take one step off).
+void CheckSpacing(const std::string& levelName, const std::vector<float>& times, Difficulty difficulty,
+                  std::vector<std::string>& faults) {
+    const double allowedSec = StepRuleFor(difficulty).minGapSec - kLevelFixedStep - 1e-4;
+    for (std::size_t i = 1; i < times.size(); ++i) {
+        if (times[i] - times[i - 1] < allowedSec) {
+            faults.push_back(fmt::format(
+                "{}: steps {} and {} are {:.2f} s apart, closer than {} allows ({:.2f} s)", levelName, i - 1,
+                i, times[i] - times[i - 1], DifficultyName(difficulty), StepRuleFor(difficulty).minGapSec));
+            return;
+        }
+    }
+}
+
 } // namespace
 
 bool CheckSongContent(const std::string& contentDir, std::ostream& report) {
@@ -125,6 +141,9 @@ bool CheckSongContent(const std::string& contentDir, std::ostream& report) {
         if (clipLength && row.present && std::fabs(*clipLength - row.lengthSec) > 0.5) {
             faults.push_back(fmt::format("catalogue: song {} is listed at {:.1f} s, its clip is {:.1f} s", id,
                                          row.lengthSec, *clipLength));
+        }
+        if (const std::optional<Difficulty> difficulty = ParseDifficulty(row.difficulty)) {
+            CheckSpacing(levelName, level->listTimeStep, *difficulty, faults);
         }
         const std::size_t normal = SpacedNodeSteps(level->listTimeStep, kNodeSpacingNormal).size();
         const std::size_t hard = SpacedNodeSteps(level->listTimeStep, kNodeSpacingHard).size();

@@ -1,8 +1,9 @@
 #include "authoring/content/content_tasks.h"
 
+#include "authoring/art/art_builder.h"
 #include "authoring/content/content_builder.h"
 #include "authoring/content/content_checker.h"
-#include "authoring/art/art_builder.h"
+#include "authoring/content/heard_check.h"
 #include "authoring/tables/check_tables.h"
 #include "authoring/tables/table_builder.h"
 
@@ -14,8 +15,10 @@ std::vector<ContentTask> ContentChecks() {
     return {
         {"songs", [](const std::string& contentDir,
                      std::ostream& report) { return CheckSongContent(contentDir, report); }},
-        {"tables", [](const std::string& contentDir,
-                      std::ostream& report) { return CheckTables(contentDir, report); }},
+        {"heard", [](const std::string& contentDir,
+                     std::ostream& report) { return CheckHeardSteps(contentDir, report); }},
+        {"tables",
+         [](const std::string& contentDir, std::ostream& report) { return CheckTables(contentDir, report); }},
     };
 }
 
@@ -29,9 +32,10 @@ std::vector<ContentTask> ContentBuilds(const std::string& workDir) {
              return BuildSongContent(options, report);
          }},
         // Tables and art read the song catalogue, so they come after the songs.
-        {"tables", [](const std::string& contentDir,
-                      std::ostream& report) { return BuildTables(contentDir, report); }},
-        {"art", [](const std::string& contentDir, std::ostream& report) { return BuildArt(contentDir, report); }},
+        {"tables",
+         [](const std::string& contentDir, std::ostream& report) { return BuildTables(contentDir, report); }},
+        {"art",
+         [](const std::string& contentDir, std::ostream& report) { return BuildArt(contentDir, report); }},
     };
 }
 

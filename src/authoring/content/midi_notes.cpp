@@ -202,18 +202,4 @@ std::vector<MidiNote> MelodyNotes(const std::vector<MidiNote>& notes, int channe
     return melody;
 }
 
-std::vector<double> MelodyOnsets(const std::vector<MidiNote>& notes, int channel, double mergeSec) {
-    std::vector<double> onsets;
-    for (const MidiNote& note : notes) {
-        if (note.channel != channel) {
-            continue;
-        }
-        if (!onsets.empty() && note.timeSec - onsets.back() < mergeSec) {
-            continue;
-        }
-        onsets.push_back(note.timeSec);
-    }
-    return onsets;
-}
-
 } // namespace authoring

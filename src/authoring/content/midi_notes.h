@@ -38,9 +38,4 @@ inline constexpr int kMelodyChannel = 0;
 // The notes of one channel, in time order.
 std::vector<MidiNote> MelodyNotes(const std::vector<MidiNote>& notes, int channel);
 
-// The times at which the melody (the notes of one channel) starts a note.
-// Notes closer than mergeSec to the previous onset (a chord, a grace note)
-// count as one onset.
-std::vector<double> MelodyOnsets(const std::vector<MidiNote>& notes, int channel, double mergeSec = 0.03);
-
 } // namespace authoring

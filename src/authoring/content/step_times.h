@@ -11,8 +11,8 @@ namespace authoring {
 std::vector<float> StepTimesFromOnsets(const std::vector<double>& onsets, double fixedStepSec,
                                        double minGapSec);
 
-// The smallest gap the generator leaves between two steps (seconds): the
-// tightest hop that still reads as a separate bounce.
+// The smallest gap between two steps that any difficulty asks for (seconds):
+// the tightest hop that still reads as a separate bounce.
 inline constexpr double kMinStepGapSec = 0.25;
 
 } // namespace authoring

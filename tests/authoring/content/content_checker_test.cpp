@@ -142,10 +142,16 @@ TEST_F(ContentCheckerTest, NamesEachFault) {
     fs::remove(Resources() / "Audio" / "Level7.ogg");
     WriteSilentClip(Resources() / "Audio" / "Level3.ogg", 58.5);
     WriteLevelTo(content, EvenPlan("MusicSong_9", "Audio/Level9", 12.0f));
+    LevelPlan crowded = EvenPlan("MusicSong_4", "Audio/Level4", 58.0f);
+    crowded.stepTimes.insert(crowded.stepTimes.begin() + 3, 1.8f); // 0.3 s after the step at 1.5 s
+    WriteLevelTo(content, crowded);
     WriteCatalogue(content, [](int id) {
         nlohmann::json row = id == 12 ? nlohmann::json() : SoundRow(id);
         if (id == 2) {
             row["lengthSec"] = 90.0;
+        }
+        if (id == 4) {
+            row["difficulty"] = "Easy";
         }
         return row;
     });
@@ -160,6 +166,7 @@ TEST_F(ContentCheckerTest, NamesEachFault) {
              "MusicSong_7: its clip",
              "MusicSong_3: the clip ends at 58.5 s, the last step is at 58.0 s",
              "MusicSong_9: 8 tap nodes at 0.8 s spacing, fewer than 30",
+             "MusicSong_4: steps 2 and 3 are 0.30 s apart, closer than Easy allows (0.45 s)",
              "catalogue: song 12 is missing",
              "catalogue: song 2 is listed at 90.0 s",
              "UI_Win: clip",

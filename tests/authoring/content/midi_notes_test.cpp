@@ -114,21 +114,3 @@ TEST(MidiNotes, RefusesFilesItCannotRead) {
         EXPECT_NE(error.find(c.error), std::string::npos) << error;
     }
 }
-
-TEST(MelodyOnsets, KeepsOneChannelAndMergesChordNotes) {
-    const auto note = [](double timeSec, int channel, int key) {
-        MidiNote made;
-        made.timeSec = timeSec;
-        made.channel = channel;
-        made.key = key;
-        made.velocity = 90;
-        return made;
-    };
-    const std::vector<MidiNote> notes{
-        note(0.00, 0, 60), note(0.00, 0, 64), note(0.01, 0, 67), // a rolled chord
-        note(0.25, 9, 36),                                       // a drum on the beat
-        note(0.50, 0, 62), note(0.50, 1, 43),                    // bass under the melody
-        note(0.75, 0, 64),
-    };
-    EXPECT_EQ(MelodyOnsets(notes, 0), (std::vector<double>{0.0, 0.5, 0.75}));
-}

@@ -3,6 +3,7 @@
 #include "engine/audio/audio_clip.h"
 #include "engine/audio/audio_device.h"
 #include "engine/audio/audio_format.h"
+#include "engine/audio/audio_listener.h"
 #include "engine/audio/audio_lock.h"
 #include "engine/audio/audio_playback.h"
 
@@ -90,6 +91,9 @@ void AudioSystem::Mix(float* out, int frames, bool continuesRequest) {
         std::lock_guard lock(AudioLock());
         for (AudioPlayback* playback : audio.playbacks)
             playback->MixLocked(out, frames);
+        if (const float gain = AudioListener::volume(); gain < 1.0f)
+            std::for_each_n(out, static_cast<size_t>(frames) * kOutputChannels,
+                            [gain](float& s) { s *= gain; });
         // A card asks for the next block when it is about to need it: what it was given
         // before is as good as heard, whatever its own clock's rate.
         const double start = continuesRequest ? audio.heardUntilSec : SteadySeconds();

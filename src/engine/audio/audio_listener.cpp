@@ -1,0 +1,36 @@
+#include "engine/audio/audio_listener.h"
+
+#include "engine/loop/player_loop.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+
+namespace engine {
+namespace {
+
+std::atomic<float>& Volume() {
+    static std::atomic<float> value{1.0f};
+    return value;
+}
+
+void EnsureResetWithWorld() {
+    static const bool registered = [] {
+        ResetHooks::Register("AudioListener", [] { Volume().store(1.0f); });
+        return true;
+    }();
+    (void)registered;
+}
+
+} // namespace
+
+float AudioListener::volume() {
+    return Volume().load(std::memory_order_relaxed);
+}
+
+void AudioListener::SetVolume(float value) {
+    EnsureResetWithWorld();
+    Volume().store(std::isfinite(value) ? std::clamp(value, 0.0f, 1.0f) : 1.0f, std::memory_order_relaxed);
+}
+
+} // namespace engine

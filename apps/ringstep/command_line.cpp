@@ -73,6 +73,8 @@ ParseOutcome ParseCommandLine(int argc, char** argv) {
     app.add_option("--analytics-config", options.analyticsConfig,
                    "Analytics settings file: {\"eventsPath\", \"failing\", \"latencySec\"}")
         ->check(CLI::ExistingFile);
+    app.add_option("--ads-config", options.adsConfig, "Simulated ad services settings file (see README)");
+    app.add_flag("--no-ads", options.noAds, "Every ad load answers no fill");
     app.add_flag("--editor-mode", options.editorMode, "Editor run: fake ads and test modes");
     auto* songOpt = app.add_option("--song", song, "Play song N (0 to 32), making it the current song")
                         ->check(CLI::Range(0, 32));

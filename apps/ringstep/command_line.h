@@ -22,6 +22,8 @@ struct LaunchOptions {
     std::string audioOut;   // headless: the mix as a WAVE file
     bool editorMode = false;
     std::string analyticsConfig; // settings file of the analytics stand-in
+    std::string adsConfig;       // settings file of the simulated ad services
+    bool noAds = false;          // every ad load answers "no fill"
     std::string remoteConfig;    // URL or file path; empty: the built-in defaults file
     int width = 540;
     int height = 960;

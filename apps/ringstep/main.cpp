@@ -3,11 +3,13 @@
 #include "engine/driver/script_runner.h"
 #include "engine/driver/ui_dump.h"
 #include "engine/runtime/runtime.h"
+#include "services/ads/ad_simulation.h"
 #include "services/analytics/analytics_service.h"
 #include "services/remote_config/remote_config_service.h"
 
 #include "game/boot/play_watcher.h"
 
+#include <iostream>
 #include <memory>
 
 #include "command_line.h"
@@ -31,6 +33,16 @@ int main(int argc, char** argv) {
         !services::AnalyticsService::ConfigureFromFile(options.analyticsConfig)) {
         return 2;
     }
+    if (!options.adsConfig.empty()) {
+        std::string error;
+        if (!services::AdSimulation::ConfigureFromFile(options.adsConfig, &error)) {
+            std::cerr << "ringstep: --ads-config: " << error << "\n";
+            return 2;
+        }
+    }
+    services::AdSimulation::SetNoAds(options.noAds);
+    // In a window the player closes each ad; headless, ads close by themselves.
+    services::AdSimulation::SetInteractive(!options.headless);
     if (!options.remoteConfig.empty()) {
         services::RemoteConfigService::ConfigureSource(options.remoteConfig);
     }

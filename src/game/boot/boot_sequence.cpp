@@ -46,6 +46,14 @@ engine::Routine BootSequence::Run() {
             data->SetIsHardMode(true);
         }
     }
+    // The bottom banner stays up from here on; it needs the ad services
+    // started, for which the start-up waits a little longer.
+    const double adsWaitStartSec = engine::Time::unscaledTimeAsDouble();
+    co_await engine::WaitUntil([adsWaitStartSec] {
+        return API::IsAdsStarted() ||
+               engine::Time::unscaledTimeAsDouble() - adsWaitStartSec >= GameBoot::kMaxAdsWaitSec;
+    });
+    API::ShowBanner(false, API::BannerPosition::Bottom, AnalyticID::LocationTracking::none);
     if (SceneLoadManager* loader = SceneLoadManager::Instance()) {
         loader->LoadSceneGamePlay();
     }

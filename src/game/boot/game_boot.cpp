@@ -13,6 +13,8 @@
 #include "engine/ui/text.h"
 
 #include "ads/api/api.h"
+#include "ads/consent/gdpr_popup.h"
+#include "ads/managers/iron_scr_manager.h"
 #include "ads/tracking/tracking_manager_custom.h"
 #include "game/boot/boot_sequence.h"
 #include "game/config/game_config.h"
@@ -154,6 +156,8 @@ void ConnectPlayScreen() {
 void BuildStartUpScene(const StartRequest& request) {
     engine::GameObject* boot = engine::GameObject::Create("BootSequence");
     boot->AddComponent<BootSequence>()->request = request;
+    // The consent flow runs once per start; ad loads wait for it.
+    engine::GameObject::Create("GDPRPopup")->AddComponent<GDPRPopup>();
 }
 
 void BuildPlayScene() {
@@ -189,7 +193,8 @@ engine::GameObject* CreateServicesObject() {
     services->AddComponent<GameConfig>();
     services->AddComponent<Varnel::FirebaseService::FirebaseRemote>();
     services->AddComponent<VarnelSDK::Runtime::Analytics::SessionTracker>();
-    services->AddComponent<API>();
+    auto* api = services->AddComponent<API>();
+    api->adsManager = services->AddComponent<IronScrManager>();
     services->AddComponent<SceneLoadManager>();
     Varnel::Audio::AudioPlayer::Create(services->transform());
     services->AddComponent<Varnel::Audio::AudioManager>();

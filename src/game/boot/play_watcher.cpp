@@ -5,6 +5,8 @@
 #include "engine/loop/player_loop.h"
 #include "engine/time/time.h"
 
+#include "ads/api/api.h"
+#include "game/flow/game_manager.h"
 #include "game/play/level_controller.h"
 
 #include <algorithm>
@@ -24,6 +26,19 @@ void PlayWatcher::MeasureAudioDrift() {
     maxDriftSec = std::max(maxDriftSec, std::abs(song->audibleTime() - level->ClockNow()));
 }
 
+namespace {
+
+// A lost play goes on to its end: the interstitial, then the result popup's delay.
+bool IsLosePathRunning() {
+    if (API::HaveInterOrRewardShowing()) {
+        return true;
+    }
+    const GameManager* manager = GameManager::IsInstanceValid() ? GameManager::Instance() : nullptr;
+    return manager != nullptr && manager->IsInvoking("ShowLosePopup");
+}
+
+} // namespace
+
 void PlayWatcher::Update() {
     if (isOver) {
         return;
@@ -32,6 +47,9 @@ void PlayWatcher::Update() {
     const PlayOutcome outcome = ReadPlayOutcome();
     wasRefused = IsPlayRefused();
     if (outcome.result == PlayOutcome::Result::Running && !wasRefused) {
+        return;
+    }
+    if (outcome.result == PlayOutcome::Result::Lost && IsLosePathRunning()) {
         return;
     }
     isOver = true;

@@ -38,7 +38,7 @@ TEST(API, AdRequestsAreAnsweredFalseOnceAndAtOnceWhileTheGatesAreClosed) {
     auto record = [&answers](bool shown) { answers.push_back(shown); };
     API::ShowFull(record, AnalyticID::LocationTracking::gameplay);
     API::ShowFullAdmob(record, AnalyticID::LocationTracking::splash, nullptr, false);
-    API::ShowReward(record, "BtnNextSong");
+    API::ShowReward(record, TrackingManagerCustom::ButtonName::BtnNextSong);
     EXPECT_EQ(answers, (std::vector<bool>{false, false, false}));
     API::ShowFull(nullptr, AnalyticID::LocationTracking::gameplay); // no callback: nothing to call
     API::ShowBanner(true);

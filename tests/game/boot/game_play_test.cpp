@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 
 #include "game_world.h"
@@ -84,10 +85,22 @@ TEST(GamePlay, MissAutoplayWithLivesLosesThePlayOnceAndReportsTheLoss) {
 
     ASSERT_TRUE(game.StepUntil([&] { return game.IsInPlayScene(); }, 10 * 60));
     ASSERT_TRUE(game.StepUntil(IsOver, kPlayFrames)) << "the play did not end";
-    game.world.StepSeconds(2.0);
+    // The loss shows an interstitial; the run ends once it has closed.
+    ASSERT_TRUE(game.StepUntil([] { return engine::PlayerLoop::isQuitRequested(); }, 20 * 60));
 
     const PlayOutcome outcome = ReadPlayOutcome();
     EXPECT_EQ(outcome.result, PlayOutcome::Result::Lost);
+    std::vector<std::string> adStates;
+    for (const nlohmann::ordered_json& ad : GameWorld::Events("ads")) {
+        if (Param(ad, "ad_format") == "interstitial") {
+            adStates.push_back(Param(ad, "ad_state").get<std::string>());
+        }
+    }
+    EXPECT_EQ(adStates, (std::vector<std::string>{"RequestShow", "ShowSuccess", "Close"}));
+    const std::vector<nlohmann::ordered_json> impressions = GameWorld::Events("ad_impression");
+    EXPECT_EQ(std::count_if(impressions.begin(), impressions.end(),
+                            [](const auto& e) { return Param(e, "ad_format") == "interstitial"; }),
+              1);
     EXPECT_EQ(outcome.miss, 3) << "the third expired ring ends the play";
     EXPECT_EQ(outcome.perfect + outcome.great, 0);
 
@@ -103,7 +116,7 @@ TEST(GamePlay, MissAutoplayWithLivesLosesThePlayOnceAndReportsTheLoss) {
     EXPECT_TRUE(
         engine::FindFirstActive<GamePlayController>()->IsGamePlayStatus(GameManager::GamePlayState::lose));
 
-    // The watcher wrote the report at the loss and asked the run to end.
+    // The watcher wrote the report at the end of the lose path and asked the run to end.
     EXPECT_TRUE(engine::PlayerLoop::isQuitRequested());
     std::ifstream file(watcher->reportPath);
     const nlohmann::json report = nlohmann::json::parse(file);

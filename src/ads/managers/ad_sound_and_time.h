@@ -1,0 +1,10 @@
+#pragma once
+
+// The sound and the game clock around full-screen ads: through the time
+// service when the scene has one (so its log line and pause state agree),
+// else straight on the engine.
+namespace AdSoundAndTime {
+float GameTimeScale();
+void SetGameTimeScale(float value);
+void SetListenerVolume(float value);
+} // namespace AdSoundAndTime

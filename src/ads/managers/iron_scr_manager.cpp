@@ -91,6 +91,10 @@ engine::Routine IronScrManager::WaitSetUserId() {
     using services::mediation::AdUnit;
     Agent::Init(varnelSettings->irsAppKey, {AdUnit::RewardedVideo, AdUnit::Interstitial, AdUnit::Banner});
     Agent::InitAdQuality(varnelSettings->irsAppKey);
+    // The service starts once per run: a manager that replaces a destroyed one finds it ready.
+    if (Agent::isInitialised() && !adsInitializationCompleted) {
+        SdkInitializationCompletedEvent();
+    }
 }
 
 void IronScrManager::SdkInitializationCompletedEvent() {

@@ -217,10 +217,10 @@ void Agent::DisplayBanner() {
     AgentState& state = State();
     state.isBannerWanted = true;
     if (state.banner) {
-        const bool wasVisible = state.banner->isVisible();
+        const bool isShownAgain = !state.banner->isVisible() && state.banner->hasMadeImpression();
         state.banner->Show();
         // Shown again after a hide: on screen again, though no new impression is paid.
-        if (!wasVisible && state.banner->isVisible()) {
+        if (isShownAgain) {
             Later([] {
                 if (State().banner && State().banner->isVisible()) {
                     State().events.BannerOnAdScreenPresented.Invoke(Info("banner"));

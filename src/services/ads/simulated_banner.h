@@ -42,6 +42,8 @@ public:
     bool isLoaded() const { return hasAd; }
     bool isVisible() const { return overlayId != 0; }
     bool isExpanded() const { return expanded; }
+    // The ad in hand has been on screen already (its impression is spent).
+    bool hasMadeImpression() const { return hasAd && !isImpressionDue; }
     bool isTop() const { return top; }
     const std::string& adUnitId() const { return unitId; }
     const std::string& networkName() const { return network; }

@@ -25,7 +25,12 @@ struct AdsWorld {
     API* api = nullptr;
     IronScrManager* mediation = nullptr;
 
-    explicit AdsWorld(services::AdSimulationSettings settings = {}, bool withMediation = true) {
+    // prepare runs first, with the world (to change content or saves).
+    explicit AdsWorld(services::AdSimulationSettings settings = {}, bool withMediation = true,
+                      const std::function<void(engine::testing::World&)>& prepare = {}) {
+        if (prepare) {
+            prepare(world);
+        }
         services::AdSimulation::Configure(std::move(settings));
         services = engine::GameObject::Create("Services");
         // A player past every level threshold of the default rules.

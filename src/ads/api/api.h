@@ -140,6 +140,11 @@ public:
     void OnTokenReceived(const std::string& token);
     void OnMessageReceived(const std::string& message);
 
+    // The fake ad overlays of an editor run; a full-screen fake already on
+    // screen answers a second one false at once.
+    enum class FakeAd { banner, interstitial, rewarded, app_open };
+    void ShowAdsFake(FakeAd adsType, std::function<void(bool)> onClosed);
+
     // Clears the process-wide flags (a new test world).
     static void ResetFlags();
 
@@ -160,8 +165,6 @@ private:
     void OnCheckTimeScaleInterClose(bool success);
     void OnInterCloseCallBack(bool success);
     void CallbackRewardVideo(bool success);
-    enum class FakeAd { banner, interstitial, rewarded, app_open };
-    void ShowAdsFake(FakeAd adsType, std::function<void(bool)> onClosed);
     engine::GameObject* LoadingObject();
 
     engine::Coroutine pendingHide;

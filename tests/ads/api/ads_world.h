@@ -5,6 +5,7 @@
 #include "engine/testing/world.h"
 #include "engine/time/time.h"
 #include "services/ads/ad_simulation.h"
+#include "services/analytics/analytics_service.h"
 #include "services/remote_config/remote_config_service.h"
 
 #include "ads/api/api.h"
@@ -15,6 +16,8 @@
 #include <algorithm>
 #include <functional>
 #include <vector>
+
+#include "support/analytics_events.h"
 
 // The services object of the game with the facade and, unless told
 // otherwise, the mediation manager, against the simulated ad services.
@@ -68,6 +71,11 @@ struct AdsWorld {
     }
 
     static float Volume() { return engine::AudioListener::volume(); }
+
+    // The recorded analytics events of that name, in order.
+    static std::vector<nlohmann::ordered_json> Events(const std::string& name) {
+        return RecordedEvents(name);
+    }
 };
 
 // Counts the answers of one caller's requests: each must come exactly once.

@@ -17,6 +17,8 @@
 #include <string>
 #include <vector>
 
+#include "support/analytics_events.h"
+
 // The whole game in a headless world: devices, scenes and the start-up scene
 // loaded, optionally with an autoplay driving the taps.
 struct GameWorld {
@@ -57,13 +59,7 @@ struct GameWorld {
 
     // The recorded analytics events of that name, in order.
     static std::vector<nlohmann::ordered_json> Events(const std::string& name) {
-        std::vector<nlohmann::ordered_json> found;
-        for (const nlohmann::ordered_json& record : services::AnalyticsService::ReadRecords()) {
-            if (record.value("type", "") == "event" && record.value("name", "") == name) {
-                found.push_back(record);
-            }
-        }
-        return found;
+        return RecordedEvents(name);
     }
 };
 

@@ -46,14 +46,19 @@ engine::Routine BootSequence::Run() {
             data->SetIsHardMode(true);
         }
     }
-    // The bottom banner stays up from here on; it needs the ad services
-    // started, for which the start-up waits a little longer.
-    const double adsWaitStartSec = engine::Time::unscaledTimeAsDouble();
-    co_await engine::WaitUntil([adsWaitStartSec] {
-        return API::IsAdsStarted() ||
-               engine::Time::unscaledTimeAsDouble() - adsWaitStartSec >= GameBoot::kMaxAdsWaitSec;
-    });
-    API::ShowBanner(false, API::BannerPosition::Bottom, AnalyticID::LocationTracking::none);
+    // The bottom banner stays up from here on. It needs the ad services
+    // started, which the play does not wait for: the services object asks
+    // for it once they are (or gives up).
+    if (API* api = API::Find()) {
+        api->StartCoroutine([]() -> engine::Routine {
+            const double startSec = engine::Time::unscaledTimeAsDouble();
+            co_await engine::WaitUntil([startSec] {
+                return API::IsAdsStarted() ||
+                       engine::Time::unscaledTimeAsDouble() - startSec >= GameBoot::kMaxAdsWaitSec;
+            });
+            API::ShowBanner(false, API::BannerPosition::Bottom, AnalyticID::LocationTracking::none);
+        });
+    }
     if (SceneLoadManager* loader = SceneLoadManager::Instance()) {
         loader->LoadSceneGamePlay();
     }

@@ -32,7 +32,7 @@ engine::GameObject* CreateServicesObject();
 // Longest wait, in real seconds, for the saves, the facade and the remote values
 // before the start-up scene goes on with whatever it has.
 inline constexpr double kMaxStartWaitSec = 3.0;
-// Real seconds the start-up waits for the ad services before it goes on without them.
+// Real seconds the start-up banner waits for the ad services before it is asked for anyway.
 inline constexpr double kMaxAdsWaitSec = 2.0;
 
 } // namespace GameBoot

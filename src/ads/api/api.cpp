@@ -149,6 +149,13 @@ void API::ShowFullAdmob(std::function<void(bool)> onClosed, LocationTracking loc
 void API::ShowInterstitialFrom(AdsManager* manager, std::function<void(bool)> onClosed,
                                LocationTracking location, const AddingTracking* addingTracking,
                                bool showWithInterval) {
+    // A refused request answers the caller alone: the facade's close steps
+    // belong to an interstitial that was asked of a manager.
+    if (!CanShowInter() || (!IsEditor() && manager == nullptr) ||
+        (IsEditor() && showWithInterval && manager != nullptr && !manager->isIntervalShowInter())) {
+        Answer(onClosed, false);
+        return;
+    }
     engine::Ref<API> self(this);
     auto closed = [self, onClosed = std::move(onClosed)](bool success) {
         if (API* api = self.Get()) {
@@ -158,15 +165,7 @@ void API::ShowInterstitialFrom(AdsManager* manager, std::function<void(bool)> on
         // Last, so that the caller finds the facade's state already settled.
         Answer(onClosed, success);
     };
-    if (!CanShowInter() || (!IsEditor() && manager == nullptr)) {
-        closed(false);
-        return;
-    }
     if (IsEditor()) {
-        if (showWithInterval && manager != nullptr && !manager->isIntervalShowInter()) {
-            closed(false);
-            return;
-        }
         engine::Ref<AdsManager> asked(manager);
         ShowAdsFake(FakeAd::interstitial, [closed, asked, showWithInterval](bool success) {
             if (AdsManager* m = asked.Get(); m && showWithInterval) {

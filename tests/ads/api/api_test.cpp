@@ -1,6 +1,7 @@
 #include "engine/core/platform.h"
 #include "engine/objects/game_object.h"
 #include "engine/testing/world.h"
+#include "engine/time/time.h"
 
 #include "ads/api/api.h"
 #include "ads/consent/att.h"
@@ -258,6 +259,39 @@ TEST(API, NativeFullScreenAdJoinsInterstitialsByCountAndWeekday) {
         EXPECT_EQ(shows, c.showsAfterEach);
         ads.world.ExpectNoErrors();
     }
+}
+
+// A native full-screen ad that is on screen until told otherwise.
+class ShowingNative : public RecordingNative {
+public:
+    bool isShowing = true;
+    int countdowns = 0;
+    bool HasNativeFullScreen() const override { return true; }
+    bool IsNativeFullScreenShowing() const override { return isShowing; }
+    void StartNativeFullScreenCountdown() override { ++countdowns; }
+};
+
+TEST(API, PlayStaysStoppedAfterAnInterstitialUntilItsNativeAdIsHidden) {
+    AdsWorld ads({}, false);
+    std::vector<std::string> calls;
+    auto* mediation = ads.services->AddComponent<RecordingManager>();
+    mediation->calls = &calls;
+    ads.api->adsManager = mediation;
+    auto* native = ads.services->AddComponent<ShowingNative>();
+    ads.api->compatAdsManager = native;
+    ASSERT_TRUE(ads.StartAds());
+    engine::Time::SetTimeScale(0.6f);
+    bool isClosed = false;
+    API::ShowFull([&](bool) { isClosed = true; }, Location::gameplay);
+    ASSERT_TRUE(isClosed);
+    EXPECT_EQ(native->countdowns, 1);
+    EXPECT_EQ(engine::Time::timeScale(), 0.0f);
+    EXPECT_EQ(AdsWorld::Volume(), 0.0f);
+    native->isShowing = false;
+    native->onNativeFullScreenHidden();
+    EXPECT_EQ(engine::Time::timeScale(), 0.6f) << "the time scale recorded at the close";
+    EXPECT_EQ(AdsWorld::Volume(), 1.0f);
+    ads.world.ExpectNoErrors();
 }
 
 TEST(API, WeekdayNumbersRunFromMondayTwoToSundayEight) {

@@ -38,6 +38,7 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 
@@ -253,6 +254,9 @@ void LevelController::StartGame() {
         ResetParamTracking();
         TrackingManagerCustom::TrackingLevelStart();
     }
+    if (!isInHome && !links.isRecord && judge.nodeCount() > 0) {
+        clock.timeOnSet = -LeadInSec(judge.NodeTime(0));
+    }
     engine::Ref<LevelController> self(this);
     const float step = engine::Time::fixedDeltaTime();
     StartCoroutine([self, step]() -> engine::Routine {
@@ -261,12 +265,8 @@ void LevelController::StartGame() {
             co_return;
         }
         self->clock.isRunTimeOnSet = true;
-        engine::AudioSource* source = self->audioSource.Get();
-        if (source != nullptr && source->clip() && engine::Time::timeScale() != 0.0f) {
-            // The clock counts from the last fixed step, a part of a step ago: the
-            // song starts that far in, so that the two agree from the first beat.
-            source->SetTime(static_cast<float>(self->ClockNow()));
-            source->Play();
+        if (engine::Time::timeScale() != 0.0f) {
+            self->SetTimeAudio();
         }
         if (LevelCutscene* cutscene = self->cutScene.Get()) {
             // Listeners hold the level weakly: the cut-scene may outlive it.
@@ -280,6 +280,7 @@ void LevelController::StartGame() {
                     level->UpdateGameCamera(stopped);
                 }
             };
+            co_await engine::WaitUntil([self] { return !self || self->ClockNow() >= 0.0; });
             co_await engine::WaitForSeconds(kCutsceneDelaySec);
             if (!self || !self->cutScene) {
                 co_return;
@@ -343,10 +344,20 @@ void LevelController::FieldCam(int x) {
 }
 
 void LevelController::SetTimeAudio() {
-    if (engine::AudioSource* source = audioSource.Get(); source != nullptr && source->clip()) {
-        source->SetTime(static_cast<float>(ClockNow()));
-        source->Play();
+    engine::AudioSource* source = audioSource.Get();
+    if (source == nullptr || !source->clip()) {
+        return;
     }
+    // In the lead-in the song has not begun: it starts when the clock reaches 0.
+    const double now = ClockNow();
+    isSongDue = now < 0.0;
+    if (isSongDue) {
+        return;
+    }
+    // The clock counts from the last fixed step, a part of a step ago: the
+    // song starts that far in, so that the two agree from the first beat.
+    source->SetTime(static_cast<float>(now));
+    source->Play();
 }
 
 double LevelController::ClockNow() const {
@@ -430,11 +441,12 @@ void LevelController::FixedUpdate() {
     if (!isAllLit) {
         engine::LineRenderer* path = line.Get();
         const float fixedStep = engine::Time::fixedDeltaTime();
-        index = static_cast<int>(clock.timeOnSet / fixedStep);
+        // In the lead-in the ball waits at the start of its path.
+        const float pathSec = std::max(0.0f, clock.timeOnSet);
+        index = static_cast<int>(pathSec / fixedStep);
         const std::optional<engine::Vector3> at =
-            path != nullptr
-                ? SamplePath(path->GetPositions(), clock.timeOnSet, fixedStep, engine::Time::timeScale())
-                : std::nullopt;
+            path != nullptr ? SamplePath(path->GetPositions(), pathSec, fixedStep, engine::Time::timeScale())
+                            : std::nullopt;
         if (!at) {
             FreeBall();
             return;
@@ -488,6 +500,10 @@ void LevelController::FreeBall() {
 }
 
 void LevelController::Update() {
+    if (isSongDue && startGame && clock.isRunTimeOnSet && engine::Time::timeScale() != 0.0f &&
+        ClockNow() >= 0.0) {
+        SetTimeAudio();
+    }
     KeepSongOnClock();
     if (!startGame) {
         return;

@@ -121,9 +121,11 @@ public:
 
     void SetUp();
     // Starts the song: the clock after ofsetMusic fixed steps, the ball
-    // after ofsetBall.
+    // after ofsetBall. When the first node lies in the song's first second
+    // the clock starts that much before song time 0 (see LeadInSec).
     void StartGame();
-    // Puts the song back on the clock and plays it (after a pause).
+    // Puts the song back on the clock and plays it (after a pause); in the
+    // lead-in before song time 0 it leaves the song to start at 0.
     void SetTimeAudio();
     // Routes the song through the music speaker's mixer group.
     void SetUpAudio();
@@ -203,6 +205,8 @@ private:
 
     SongSync songSync;
     bool isSongSteered = false;
+    // The song is to start when the clock, still in its lead-in, reaches 0.
+    bool isSongDue = false;
     // Where the ball was at the last path step, for its velocity.
     engine::Vector3 lastPathPosition;
     bool hasPathPosition = false;

@@ -39,6 +39,13 @@ inline constexpr int kGreatPoints = 10;
 inline constexpr int kMaxScorePerNode = 36;
 inline constexpr int kLives = 3;
 
+// How long the clock runs before song time 0 so that the first node's ring
+// still gets its whole lead (a node in the song's first second would
+// otherwise open its ring late and turn green only after its beat).
+inline float LeadInSec(float firstNodeSec) {
+    return firstNodeSec < kRingLeadSec ? kRingLeadSec - firstNodeSec : 0.0f;
+}
+
 // Node spacing and the late part of the tap window of a play mode.
 struct PlayWindows {
     float range = 0.8f;

@@ -23,6 +23,13 @@ endif()
 if(DEFINED RESULT AND NOT result STREQUAL RESULT)
     message(FATAL_ERROR "report ${REPORT}: result '${result}', expected '${RESULT}'")
 endif()
+# -DHARD=ON: the play ran in hard mode.
+if(HARD)
+    string(JSON hard GET "${text}" hard)
+    if(NOT hard)
+        message(FATAL_ERROR "report ${REPORT}: not a hard-mode play")
+    endif()
+endif()
 # -DALL_PERFECT=ON: every node Perfect, 40 points each, three stars.
 if(ALL_PERFECT)
     string(JSON perfect GET "${text}" perfect)

@@ -1,3 +1,5 @@
+#include "engine/audio/audio_source.h"
+#include "engine/audio/virtual_audio_device.h"
 #include "engine/time/time.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
@@ -44,6 +46,37 @@ TEST(CoutDownPopup, CountsEachSecondThenStartsTheSongAndCloses) {
     play.Frames(2); // the ball starts ofsetBall fixed steps later
     EXPECT_TRUE(play.level->startGame);
     EXPECT_GT(play.level->TimeOnSet(), 0.0f);
+    play.world.ExpectNoErrors();
+}
+
+TEST(CoutDownPopup, AFirstNodeInTheSongsFirstSecondGetsALeadInBeforeTheSong) {
+    // Hard mode makes a node of the step at 0.5 s: its ring needs the clock
+    // to start half a second before the song does.
+    HudPlay play(PlaySetup{.stepCount = 8, .spacingSec = 0.5f, .hardMode = true});
+    engine::VirtualAudioDevice::Install();
+    play.world.AllowError("BalloonExplosion"); // no burst template in this scene
+    play.Frames(1);
+    play.Seconds(3.1);
+    play.Frames(2);
+    ASSERT_TRUE(play.level->startGame);
+    EXPECT_LT(play.level->TimeOnSet(), -0.3f);
+    EXPECT_FALSE(play.level->audioSource->isPlaying());
+    EXPECT_TRUE(play.level->judge.listTempNodeId.size() == 1) << "the first ring is open";
+
+    // A pause in the lead-in does not start the song on resume.
+    play.menu->PauseGame(true);
+    play.Seconds(1.0);
+    play.menu->ResumeGame();
+    play.Frames(1);
+    EXPECT_FALSE(play.level->audioSource->isPlaying());
+
+    play.RunUntil(0.1f);
+    ASSERT_TRUE(play.level->audioSource->isPlaying());
+    EXPECT_NEAR(play.level->audioSource->time(), play.level->TimeOnSet(), 0.03f);
+    play.RunUntil(0.5f);
+    play.level->ButtonDown();
+    EXPECT_EQ(play.level->perfectCount(), 1) << "tapped on its beat";
+    EXPECT_EQ(play.menu->score, 40);
     play.world.ExpectNoErrors();
 }
 

@@ -20,11 +20,11 @@
 #include "game/hud/hud_links.h"
 #include "game/hud/hud_templates.h"
 #include "game/level/level_data.h"
-#include "game/support/even_level.h"
 #include "game/play/level_builder.h"
 #include "game/play/level_controller.h"
 #include "game/remote/firebase_remote.h"
 #include "game/state/game_data.h"
+#include "game/support/even_level.h"
 #include "toolkit/pool/pooling_manager.h"
 #include "toolkit/ui/canvas_manager.h"
 
@@ -46,6 +46,7 @@ struct PlaySetup {
     float spacingSec = 1.0f;
     // Place a level after the display, as the play's set-up does.
     bool withLevel = true;
+    bool hardMode = false;
 };
 
 // The play scene as the game sets it up: player state, remote records,
@@ -63,6 +64,7 @@ public:
         data = engine::GameObject::Create("GameData")->AddComponent<GameData>();
         data->SetIsShowTut(setup.isShowTut);
         data->SetCurrentLevel(setup.currentLevel);
+        data->SetIsHardMode(setup.hardMode);
         engine::GameObject::Create("FirebaseRemote")->AddComponent<Varnel::FirebaseService::FirebaseRemote>();
         engine::GameObject::Create("GameConfig")->AddComponent<GameConfig>();
         engine::GameObject::Create("PoolingManager")->AddComponent<Varnel::ObjectPool::PoolingManager>();

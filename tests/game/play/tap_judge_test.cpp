@@ -148,4 +148,23 @@ TEST(TapJudge, TheThirdLostLifeAsksForTheLossOnce) {
     EXPECT_EQ(play.judge._listMissNode, "0,1,2");
 }
 
+TEST(TapJudge, ANodeInTheSongsFirstSecondIsPerfectOnItsBeatAfterTheLeadIn) {
+    // Hard mode spaces nodes 0.3 s apart, so a level's first node often lies
+    // half a second into the song. With the clock starting at song time 0 its
+    // ring opens at once, half a second short, and is still pink on the beat.
+    const std::vector<float> steps = {0.0f, 0.5f, 1.5f};
+    struct Case {
+        float clockStart;
+        TapResult onTheBeat;
+    };
+    for (const Case& c : {Case{0.0f, TapResult::Great}, Case{-LeadInSec(0.5f), TapResult::Perfect}}) {
+        SCOPED_TRACE(c.clockStart);
+        JudgedPlay play(steps, {1, 2}, true, c.clockStart);
+        EXPECT_EQ(play.TapAt(0.5f), c.onTheBeat);
+        EXPECT_EQ(play.TapAt(1.5f), TapResult::Perfect);
+    }
+    EXPECT_FLOAT_EQ(LeadInSec(0.5f), 0.5f);
+    EXPECT_FLOAT_EQ(LeadInSec(1.2f), 0.0f) << "a later first node needs no lead-in";
+}
+
 } // namespace

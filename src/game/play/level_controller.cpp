@@ -184,6 +184,21 @@ void LevelController::Start() {
     if (links.setMaxScore) {
         links.setMaxScore(judge.nodeCount() * kMaxScorePerNode);
     }
+    FrameBall();
+}
+
+void LevelController::FrameBall() {
+    // A cut-scene drives the camera itself.
+    engine::FollowCamera* camera = followCamera.Get();
+    if (isInHome || cutScene || camera == nullptr || !ball) {
+        return;
+    }
+    if (camera->TargetCount() == 0) {
+        camera->AddCameraTarget(ball.Get());
+    }
+    // The countdown already shows the track where the ball starts, not
+    // wherever the camera was left.
+    camera->CenterOnTargets();
 }
 
 void LevelController::BuildRegistry() {

@@ -195,7 +195,8 @@ private:
     void OnLivesEmpty() override;
 
     void BuildRegistry();
-    void PlaceBall();
+    // Points the follow camera at the ball where it waits for the song.
+    void FrameBall();
     void FreeBall();
     engine::Vector3 RingPosition(int step) const;
     RingZoom* Ring(int step) const;

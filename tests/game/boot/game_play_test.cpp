@@ -1,4 +1,6 @@
 #include "engine/loop/player_loop.h"
+#include "engine/objects/transform.h"
+#include "engine/render/camera.h"
 
 #include "game/boot/play_report.h"
 #include "game/boot/play_watcher.h"
@@ -6,6 +8,7 @@
 #include "game/flow/game_play_controller.h"
 #include "game/play/level_controller.h"
 #include "game/state/game_data.h"
+#include "toolkit/ui/canvas_manager.h"
 
 #include <gtest/gtest.h>
 
@@ -184,6 +187,33 @@ TEST(PlayReport, WritesEveryFieldOfTheOutcomeAsOneJsonObject) {
     EXPECT_FALSE(WritePlayReport(world.dataPath() + "/no/such/folder/report.json", outcome));
     world.AllowError("Report: cannot write");
     world.ExpectNoErrors();
+}
+
+} // namespace
+
+namespace {
+
+TEST(GamePlay, TheCountdownShowsTheBallOnItsTrackFromItsFirstFrame) {
+    GameWorld game({.song = kShortestSong});
+    using Varnel::UIManager::CanvasManager;
+    using Varnel::UIManager::eUIName;
+    ASSERT_TRUE(game.StepUntil(
+        [] {
+            return LevelController::IsInstanceValid() && CanvasManager::IsInstanceValid() &&
+                   CanvasManager::Instance()->IsShowing(eUIName::CountDownPopup);
+        },
+        20 * 60));
+    game.world.Step();
+    LevelController* level = LevelController::Instance();
+    ASSERT_FALSE(level->startGame) << "still counting down";
+    const engine::Camera* camera = engine::Camera::main();
+    ASSERT_NE(camera, nullptr);
+    const engine::Vector3 ball = level->ball->position();
+    const engine::Vector3 onScreen = camera->WorldToViewportPoint(ball);
+    EXPECT_GT(onScreen.z, 0.0f) << "in front of the camera";
+    EXPECT_NEAR(onScreen.x, 0.5f, 0.25f);
+    EXPECT_NEAR(onScreen.y, 0.5f, 0.35f);
+    EXPECT_LT((camera->transform()->position() - ball).magnitude(), 20.0f);
 }
 
 } // namespace

@@ -1,6 +1,8 @@
 #include "game/play/level_controller.h"
 
+#include "engine/audio/audio_device.h"
 #include "engine/audio/audio_source.h"
+#include "engine/audio/audio_system.h"
 #include "engine/camera/cutscene.h"
 #include "engine/camera/follow_camera.h"
 #include "engine/core/log.h"
@@ -390,8 +392,12 @@ void LevelController::KeepSongOnClock() {
     if (source == nullptr || !source->clip()) {
         return;
     }
-    const bool steer = !isInHome && IsClockRunning() && source->isPlaying() &&
-                       std::fabs(engine::Time::timeScale() - 1.0f) < 0.01f;
+    // Without a sound device the song stands still: there is nothing heard to
+    // steer, and seeking it after the clock would only repeat (the runtime
+    // has already said the game plays silent).
+    const engine::AudioDevice* output = engine::AudioSystem::device();
+    const bool steer = !isInHome && IsClockRunning() && source->isPlaying() && output != nullptr &&
+                       output->isOpen() && std::fabs(engine::Time::timeScale() - 1.0f) < 0.01f;
     if (!steer) {
         // Slow motion, pauses and the end of the clock: the song goes at its own
         // speed, and is put back on the clock where play resumes.

@@ -80,6 +80,16 @@ TEST(CoutDownPopup, AFirstNodeInTheSongsFirstSecondGetsALeadInBeforeTheSong) {
     play.world.ExpectNoErrors();
 }
 
+TEST(CoutDownPopup, WithoutASoundDeviceTheSongIsLeftStandingNotSeekedAfterTheClock) {
+    HudPlay play; // no audio device installed
+    play.Frames(1);
+    play.Seconds(3.1);
+    play.RunUntil(2.0f);
+    ASSERT_TRUE(play.level->audioSource->isPlaying());
+    EXPECT_FALSE(play.world.log().Contains("off the clock"));
+    play.world.ExpectNoErrors();
+}
+
 TEST(CoutDownPopup, StopsWhileGameTimeIsStopped) {
     HudPlay play;
     play.Frames(1);

@@ -1,6 +1,7 @@
 #include "engine/render/draw_list.h"
 
 #include "engine/core/log.h"
+#include "engine/render/sorting_layer.h"
 
 #include <algorithm>
 
@@ -16,11 +17,12 @@ SDL_BlendMode ToSdl(BlendMode blend) {
 void DrawList::Clear() {
     vertices.clear();
     keys.clear();
+    currentLayer = SortingLayer::GetLayerValueFromName("Default");
 }
 
 void DrawList::AddTriangle(const SDL_Vertex& a, const SDL_Vertex& b, const SDL_Vertex& c, float depth,
                            int sortingOrder, SDL_Texture* texture, BlendMode blend) {
-    keys.push_back(Key{depth, sortingOrder, static_cast<int>(keys.size()), texture, blend});
+    keys.push_back(Key{currentLayer, depth, sortingOrder, static_cast<int>(keys.size()), texture, blend});
     vertices.push_back(a);
     vertices.push_back(b);
     vertices.push_back(c);
@@ -30,6 +32,8 @@ int DrawList::Submit(SDL_Renderer* renderer) {
     if (keys.empty() || renderer == nullptr)
         return 0;
     std::sort(keys.begin(), keys.end(), [](const Key& x, const Key& y) {
+        if (x.layer != y.layer)
+            return x.layer < y.layer;
         if (x.sortingOrder != y.sortingOrder)
             return x.sortingOrder < y.sortingOrder;
         if (x.depth != y.depth)

@@ -9,13 +9,17 @@
 namespace engine {
 
 // One frame's triangles for one camera, in target pixels (SDL's top-left
-// origin). Submit draws them back to front: by sortingOrder first (lower
-// first), then farther before nearer, then in the order they were added; runs
+// origin). Submit draws them back to front: by sorting layer first, then by
+// sortingOrder (lower first), then farther before nearer, then in the order
+// they were added; runs
 // of triangles with the same texture and blending go out as one
 // SDL_RenderGeometry call.
 class DrawList {
 public:
     void Clear();
+    // The sorting layer (its value, see SortingLayer) of the triangles added
+    // from now on; Clear sets Default's.
+    void SetSortingLayer(int layerValue) { currentLayer = layerValue; }
     // depth: distance along the camera's forward; texture may be null.
     void AddTriangle(const SDL_Vertex& a, const SDL_Vertex& b, const SDL_Vertex& c, float depth,
                      int sortingOrder, SDL_Texture* texture, BlendMode blend);
@@ -25,6 +29,7 @@ public:
 
 private:
     struct Key {
+        int layer;
         float depth;
         int sortingOrder;
         int index;
@@ -34,6 +39,7 @@ private:
     std::vector<SDL_Vertex> vertices;
     std::vector<Key> keys;
     std::vector<SDL_Vertex> batch;
+    int currentLayer = 0;
 };
 
 } // namespace engine

@@ -11,6 +11,7 @@
 #include "engine/render/render_settings.h"
 #include "engine/render/render_texture.h"
 #include "engine/render/renderer.h"
+#include "engine/render/sorting_layer.h"
 #include "engine/render/world_drawer.h"
 #include "engine/time/time.h"
 #include "engine/window/window.h"
@@ -132,8 +133,10 @@ void DrawCamera(SDL_Renderer* renderer, const Camera& camera, const CameraView& 
         const int layer = item->gameObject()->layer;
         if (layer >= 0 && layer < 32 && (camera.cullingMask & (1 << layer)) == 0)
             continue;
+        state.drawList.SetSortingLayer(SortingLayer::GetLayerValueFromName(item->sortingLayerName));
         CallGuarded("Render", item->name() + " Render", [&] { item->Render(drawer, scene.env); });
     }
+    state.drawList.SetSortingLayer(SortingLayer::GetLayerValueFromName("Default"));
     for (const Light* light : scene.haloLights) {
         const int layer = light->gameObject()->layer;
         if (layer >= 0 && layer < 32 && (camera.cullingMask & (1 << layer)) == 0)

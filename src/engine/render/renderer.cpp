@@ -6,7 +6,7 @@ namespace engine {
 
 Renderer::Renderer(const Renderer& other)
     : Component(other), enabled(other.enabled), sortingOrder(other.sortingOrder),
-      shadowCastingMode(other.shadowCastingMode) {
+      sortingLayerName(other.sortingLayerName), shadowCastingMode(other.shadowCastingMode) {
     // A copied object shares its materials until it asks for its own.
     materialSlots = other.materialSlots;
     isInstanced.assign(materialSlots.size(), false);

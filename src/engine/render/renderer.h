@@ -4,6 +4,7 @@
 #include "engine/render/material.h"
 
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace engine {
@@ -17,7 +18,8 @@ enum class ShadowCastingMode { Off, On, TwoSided, ShadowsOnly };
 
 // Base of everything drawn in the world. Each frame every camera asks each
 // enabled renderer whose object is active in the hierarchy to add its
-// triangles; sortingOrder orders renderers before depth does (lower first).
+// triangles. The sorting layer (by name, see SortingLayer) and then
+// sortingOrder order renderers before depth does (lower first).
 //
 // Materials: sharedMaterials are shared with other renderers (changing one
 // changes them all). material()/materials() give this renderer its own copies
@@ -26,6 +28,7 @@ class Renderer : public Component {
 public:
     bool enabled = true;
     int sortingOrder = 0;
+    std::string sortingLayerName = "Default";
     ShadowCastingMode shadowCastingMode = ShadowCastingMode::On;
 
     // True when enabled and the object is active in the hierarchy.

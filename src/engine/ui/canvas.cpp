@@ -2,6 +2,7 @@
 
 #include "engine/core/log.h"
 #include "engine/objects/game_object.h"
+#include "engine/render/sorting_layer.h"
 #include "engine/ui/canvas_scaler.h"
 #include "engine/ui/layout_group.h"
 #include "engine/ui/rect_transform.h"
@@ -24,11 +25,6 @@ std::vector<Ref<Canvas>>& EnabledCanvases() {
 long long& EnableCounter() {
     static long long counter = 0;
     return counter;
-}
-
-std::vector<std::string>& SortingLayerNames() {
-    static std::vector<std::string> names{"Default"};
-    return names;
 }
 
 void RunLayouts(GameObject& object) {
@@ -155,20 +151,11 @@ void Canvas::ForceUpdateCanvases() {
 }
 
 void Canvas::SetSortingLayers(std::vector<std::string> namesInOrder) {
-    if (std::find(namesInOrder.begin(), namesInOrder.end(), "Default") == namesInOrder.end()) {
-        namesInOrder.insert(namesInOrder.begin(), "Default");
-    }
-    SortingLayerNames() = std::move(namesInOrder);
+    SortingLayer::SetLayers(std::move(namesInOrder));
 }
 
 int Canvas::SortingLayerValue(const std::string& name) {
-    const auto& names = SortingLayerNames();
-    const auto found = std::find(names.begin(), names.end(), name);
-    if (found != names.end()) {
-        return static_cast<int>(found - names.begin());
-    }
-    const auto defaultLayer = std::find(names.begin(), names.end(), "Default");
-    return static_cast<int>(defaultLayer - names.begin());
+    return SortingLayer::GetLayerValueFromName(name);
 }
 
 } // namespace engine

@@ -56,7 +56,7 @@ public:
     // Enabled root canvases in drawing order.
     static std::vector<Canvas*> RootCanvasesInDrawOrder();
 
-    // Sorting layers by name, lowest first; "Default" is always defined.
+    // The sorting layers shared with world renderers (see SortingLayer).
     static void SetSortingLayers(std::vector<std::string> namesInOrder);
     static int SortingLayerValue(const std::string& name);
 

@@ -143,11 +143,8 @@ void ApplyOrder(const engine::Component& ske, int value) {
 }
 
 void ApplySortingLayer(const engine::Component& ske, const std::string& value) {
-    // World renderers share one sorting space here, ordered by sortingOrder
-    // alone, so only the renderer's presence can be checked.
-    if (MeshRendererOf(ske, "sorting layer") != nullptr)
-        engine::Debug::LogWarning("MixSkinManager: sorting layer '" + value + "' for '" + ske.name() +
-                                  "' ignored; world renderers have no sorting layers");
+    if (engine::MeshRenderer* renderer = MeshRendererOf(ske, "sorting layer"))
+        renderer->sortingLayerName = value;
 }
 
 float Duration(const SkeletonInstance& ske, const std::string& name) {

@@ -1,6 +1,7 @@
 #include "engine/render/light.h"
 #include "engine/render/render_settings.h"
 #include "engine/render/render_texture.h"
+#include "engine/render/sorting_layer.h"
 #include "engine/render/sprite.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/render/texture.h"
@@ -247,6 +248,33 @@ TEST_F(SceneRender, SortingOrderDrawsAboveNearerGeometry) {
     EXPECT_TRUE(IsNear(Draw().Centre(), Color::red()));
     far->sortingOrder = 1;
     EXPECT_TRUE(IsNear(Draw().Centre(), Color::blue()));
+}
+
+TEST_F(SceneRender, ALaterSortingLayerDrawsAboveAnyOrderOfAnEarlierOne) {
+    AddCamera({0.0f, 0.0f, -5.0f});
+    MeshRenderer* near = AddMesh("Near", Mesh::CreateBox(), {0.0f, 0.0f, -1.0f}, Color::red());
+    MeshRenderer* far = AddMesh("Far", Mesh::CreateQuad({3.0f, 3.0f}), {0.0f, 0.0f, 2.0f}, Color::blue());
+    near->sortingOrder = 100;
+    struct Case {
+        std::vector<std::string> layers;
+        const char* nearLayer;
+        const char* farLayer;
+        Color seen;
+    };
+    const Case cases[] = {
+        {{"Default", "UI"}, "Default", "UI", Color::blue()},
+        {{"Default", "UI"}, "UI", "Default", Color::red()},
+        {{"Default", "UI"}, "Default", "NoSuchLayer", Color::red()}, // an unknown name draws in Default
+        {{"Back", "Default"}, "Default", "Back", Color::red()},
+        {{"Back", "Default"}, "Back", "Default", Color::blue()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.nearLayer) + " / " + c.farLayer);
+        SortingLayer::SetLayers(c.layers);
+        near->sortingLayerName = c.nearLayer;
+        far->sortingLayerName = c.farLayer;
+        EXPECT_TRUE(IsNear(Draw().Centre(), c.seen));
+    }
 }
 
 TEST_F(SceneRender, PointLightAddsAGlowAroundIt) {

@@ -175,6 +175,8 @@ TEST(MixSkinManager, ColoursNamedSlotsAndReportsMissingOnes) {
     auto* renderer = ske->gameObject()->AddComponent<engine::SkeletonMeshRenderer>();
     w.mixer->SetOrderLayer(ske, 7);
     EXPECT_EQ(renderer->sortingOrder, 7);
+    w.mixer->SetSortingLayer(ske, "UI");
+    EXPECT_EQ(renderer->sortingLayerName, "UI");
     w.world.ExpectNoErrors();
 }
 

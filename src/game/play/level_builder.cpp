@@ -38,6 +38,8 @@ constexpr float kTubeRadius = 0.08f;
 constexpr float kRingOuterRadius = 4.8f;
 constexpr float kRingInnerRadius = 4.3f;
 constexpr int kRingTexturePixels = 256;
+// Above the ball and the track, which share order 0.
+constexpr int kRingSortingOrder = 1;
 
 // The flat ring: a white band with soft edges on a clear square, the size of
 // the 3D ring, tinted by the ring's colour.
@@ -106,6 +108,9 @@ void BuildStep(const LevelStep& data, int index, engine::Transform* parent,
     ring->transform()->SetLocalEulerAngles(engine::Vector3(90.0f, 0.0f, 0.0f));
     auto* flat = ring->AddComponent<engine::SpriteRenderer>();
     flat->sprite = RingSprite();
+    // The ball comes down onto the ring in its last moments: the ring draws
+    // over it so that the player still sees the ring turn.
+    flat->sortingOrder = kRingSortingOrder;
     flat->SetSharedMaterial(engine::Material::Create("Additive", "Ring"));
     engine::GameObject* ring3D = engine::GameObject::Create("Ring3D", ring->transform());
     auto* zoom = ring->AddComponent<RingZoom>();
@@ -114,6 +119,7 @@ void BuildStep(const LevelStep& data, int index, engine::Transform* parent,
     auto ringMaterial = engine::Material::Create("Neon", "Ring3D");
     ringMaterial->SetColor(engine::Color::black());
     zoom->ring3D = AddMesh(ring3D, ringMesh, std::move(ringMaterial));
+    zoom->ring3D->sortingOrder = kRingSortingOrder;
     controller->ringroom = zoom;
 
     // Where a tap's burst goes off: the step's fifth child.

@@ -39,15 +39,35 @@ bool IsPink(engine::Color c) {
     return c.r > 0.6f && c.b > 0.6f && c.g < 0.5f;
 }
 
-// Seen from straight above, half a second after it opened, a node's ring is a
-// pink band well outside the pad it closes in on, with the dark between.
-TEST(LevelRender, AnOpenRingIsAPinkBandClosingInOnItsTapPoint) {
-    PlayRun run;
+bool IsGreen(engine::Color c) {
+    return c.g > 0.6f && c.r < 0.5f && c.b < 0.5f;
+}
+
+std::unique_ptr<engine::Window> OpenHeadlessWindow() {
     engine::WindowSettings settings;
     settings.headless = true;
     settings.width = 540;
     settings.height = 960;
-    std::unique_ptr<engine::Window> window = engine::Window::Open(settings);
+    return engine::Window::Open(settings);
+}
+
+// A camera at eye looking at target, drawn after the play's own.
+engine::Camera* AddEye(engine::Vector3 eye, engine::Vector3 target) {
+    engine::GameObject* object = engine::GameObject::Create("Eye");
+    object->transform()->SetPosition(eye);
+    object->transform()->LookAt(target);
+    auto* camera = object->AddComponent<engine::Camera>();
+    camera->clearFlags = engine::CameraClearFlags::SolidColor;
+    camera->backgroundColor = engine::Color::black();
+    camera->depth = 100.0f;
+    return camera;
+}
+
+// Seen from straight above, half a second after it opened, a node's ring is a
+// pink band well outside the pad it closes in on, with the dark between.
+TEST(LevelRender, AnOpenRingIsAPinkBandClosingInOnItsTapPoint) {
+    PlayRun run;
+    std::unique_ptr<engine::Window> window = OpenHeadlessWindow();
     ASSERT_NE(window, nullptr);
 
     // Steps every second: the first node is at 1 s and its ring opens at 0.
@@ -58,13 +78,7 @@ TEST(LevelRender, AnOpenRingIsAPinkBandClosingInOnItsTapPoint) {
     ASSERT_TRUE(ring->gameObject()->activeInHierarchy());
 
     const engine::Vector3 centre = ring->transform()->position();
-    engine::GameObject* eye = engine::GameObject::Create("Eye");
-    eye->transform()->SetPosition(centre + engine::Vector3(0.0f, 6.0f, 0.0f));
-    eye->transform()->SetEulerAngles(engine::Vector3(90.0f, 0.0f, 0.0f));
-    auto* camera = eye->AddComponent<engine::Camera>();
-    camera->clearFlags = engine::CameraClearFlags::SolidColor;
-    camera->backgroundColor = engine::Color::black();
-    camera->depth = 100.0f;
+    engine::Camera* camera = AddEye(centre + engine::Vector3(0.0f, 6.0f, 0.0f), centre);
     engine::RenderSystem::RenderFrame(0.0f);
     SDL_Surface* frame = window->ReadFrame();
     ASSERT_NE(frame, nullptr);
@@ -82,6 +96,38 @@ TEST(LevelRender, AnOpenRingIsAPinkBandClosingInOnItsTapPoint) {
     EXPECT_GT(bandRadius, 0.6f) << "the open ring lies outside the 1.2 m pad";
     const engine::Vector3 inside = centre + engine::Vector3(bandRadius * 0.8f, 0.0f, 0.0f);
     EXPECT_FALSE(IsPink(PixelAt(frame, camera->WorldToScreenPoint(inside)))) << "a band, not a disc";
+    SDL_FreeSurface(frame);
+    run.world.ExpectNoErrors();
+}
+
+// In its last moments the ball comes down onto the ring: seen through the
+// ball, the green ring still shows, drawn over it.
+TEST(LevelRender, TheRingShowsOverTheBallComingDownOntoIt) {
+    PlayRun run;
+    std::unique_ptr<engine::Window> window = OpenHeadlessWindow();
+    ASSERT_NE(window, nullptr);
+    LevelController& level = run.Play(EvenLevel(6, 1.0f));
+    run.RunUntil(0.9f);
+    RingZoom* ring = run.RingOfNode(0);
+    ASSERT_NE(ring, nullptr);
+    ASSERT_EQ(ring->color(), engine::Color::green());
+
+    // The band's point nearest the ball, which the ball covers seen from above.
+    const engine::Vector3 centre = ring->transform()->position();
+    const engine::Vector3 ball = level.ball->position();
+    engine::Vector3 towardBall = ball - centre;
+    towardBall.y = 0.0f;
+    const engine::Vector3 onBand =
+        centre + towardBall.normalized() * (ring->transform()->localScale().x * 4.55f);
+    engine::Vector3 apart = ball - onBand;
+    apart.y = 0.0f;
+    ASSERT_LT(apart.magnitude(), 0.25f) << "the ball is over the band";
+    engine::Camera* camera = AddEye(onBand + engine::Vector3(0.0f, 6.0f, 0.0f), onBand);
+    engine::RenderSystem::RenderFrame(0.0f);
+    SDL_Surface* frame = window->ReadFrame();
+    ASSERT_NE(frame, nullptr);
+    const engine::Color seen = PixelAt(frame, camera->WorldToScreenPoint(onBand));
+    EXPECT_TRUE(IsGreen(seen)) << seen.r << " " << seen.g << " " << seen.b;
     SDL_FreeSurface(frame);
     run.world.ExpectNoErrors();
 }

@@ -182,7 +182,9 @@ void BuildPauseLayer(GameplayMenu& menu, engine::Transform* root) {
 }
 
 void BuildComboFx(engine::Transform* root) {
-    RectTransform* rect = MakeRect("ComboFx", root, kCentre, {0, 240}, {700, 360});
+    // Below the middle of the screen: the camera keeps the ball near the
+    // middle, and the tap labels rise above it, where the counter would hide them.
+    RectTransform* rect = MakeRect("ComboFx", root, kCentre, {0, -560}, {700, 360});
     GameObject* object = rect->gameObject();
     auto* group = object->AddComponent<engine::CanvasGroup>();
     group->alpha = 0.0f;

@@ -1,11 +1,16 @@
 #include "engine/loop/player_loop.h"
+#include "engine/objects/game_object.h"
 #include "engine/objects/transform.h"
 #include "engine/render/camera.h"
+#include "engine/ui/canvas_group.h"
+#include "engine/ui/rect_transform.h"
 
 #include "game/boot/play_report.h"
 #include "game/boot/play_watcher.h"
 #include "game/flow/ball_controller.h"
 #include "game/flow/game_play_controller.h"
+#include "game/hud/combo_fx.h"
+#include "game/hud/text_status_controller.h"
 #include "game/play/level_controller.h"
 #include "game/state/game_data.h"
 #include "toolkit/ui/canvas_manager.h"
@@ -214,6 +219,43 @@ TEST(GamePlay, TheCountdownShowsTheBallOnItsTrackFromItsFirstFrame) {
     EXPECT_NEAR(onScreen.x, 0.5f, 0.25f);
     EXPECT_NEAR(onScreen.y, 0.5f, 0.35f);
     EXPECT_LT((camera->transform()->position() - ball).magnitude(), 20.0f);
+}
+
+} // namespace
+
+namespace {
+
+// Whether the screen point lies in the rectangle, grown by margin pixels.
+bool IsInside(engine::Vector3 point, const engine::Vector3 (&corners)[4], float margin) {
+    return point.x > corners[0].x - margin && point.x < corners[2].x + margin &&
+           point.y > corners[0].y - margin && point.y < corners[2].y + margin;
+}
+
+TEST(GamePlay, TapLabelsNeverShowUnderTheComboCounter) {
+    using Corvantis::Scripts::GamePlay::ComboFxScripts::ComboFx;
+    GameWorld game({.song = kShortestSong}, Autoplay::Mode::Perfect);
+    int labelsSeen = 0;
+    game.StepUntil(
+        [&] {
+            const engine::Camera* camera = engine::Camera::main();
+            ComboFx* fx = ComboFx::IsInstanceValid() ? ComboFx::Instance() : nullptr;
+            if (camera == nullptr || fx == nullptr || !fx->_rectTransform ||
+                fx->_canvasGroup->alpha <= 0.0f) {
+                return false;
+            }
+            engine::Vector3 counter[4];
+            fx->_rectCountCombo->GetWorldCorners(counter);
+            for (const TextStatusController* label : engine::FindObjectsOfType<TextStatusController>()) {
+                ++labelsSeen;
+                const engine::Vector3 at = camera->WorldToScreenPoint(label->transform()->position());
+                EXPECT_FALSE(IsInside(at, counter, 40.0f))
+                    << "label at " << at.x << ", " << at.y << " under the counter " << counter[0].x << ", "
+                    << counter[0].y << " to " << counter[2].x << ", " << counter[2].y;
+            }
+            return labelsSeen > 200 || ::testing::Test::HasFailure();
+        },
+        40 * 60);
+    EXPECT_GT(labelsSeen, 50) << "the play showed its labels while the counter was up";
 }
 
 } // namespace

@@ -74,8 +74,26 @@ engine::MeshRenderer* AddMesh(engine::GameObject* object, std::shared_ptr<engine
     return renderer;
 }
 
+// The pad shapes of the step skins, by step skin id: the table's materials
+// dress them. Every step carries one model per skin, the skin's own shown.
+std::vector<std::shared_ptr<engine::Mesh>> StepModelMeshes() {
+    using engine::Mesh;
+    using engine::Vector3;
+    return {
+        Mesh::CreateBox(Vector3(1.2f, 0.15f, 1.2f)),   // 0: the plain pad
+        Mesh::CreateCylinder(0.68f, 0.15f, 32),        // 1: a round pad
+        Mesh::CreateCylinder(0.7f, 0.18f, 6),          // 2: a hexagon
+        Mesh::CreateBox(Vector3(1.35f, 0.08f, 1.35f)), // 3: a thin plate
+        Mesh::CreateCylinder(0.7f, 0.15f, 8),          // 4: an octagon
+        Mesh::CreateBox(Vector3(1.0f, 0.28f, 1.0f)),   // 5: a block
+        Mesh::CreateBox(Vector3(1.45f, 0.12f, 0.95f)), // 6: a wide slab
+        Mesh::CreateCylinder(0.66f, 0.24f, 5),         // 7: a pentagon
+        Mesh::CreateCylinder(0.74f, 0.1f, 12),         // 8: a dial
+    };
+}
+
 void BuildStep(const LevelStep& data, int index, engine::Transform* parent,
-               const std::shared_ptr<engine::Mesh>& padMesh,
+               const std::vector<std::shared_ptr<engine::Mesh>>& modelMeshes,
                const std::shared_ptr<engine::Material>& padMaterial,
                const std::shared_ptr<engine::Mesh>& ringMesh) {
     engine::GameObject* step = engine::GameObject::Create("Step" + std::to_string(index), parent);
@@ -85,7 +103,7 @@ void BuildStep(const LevelStep& data, int index, engine::Transform* parent,
     controller->circlePoint = data.circlePoint;
 
     engine::GameObject* model = engine::GameObject::Create("Model", step->transform());
-    controller->meshModel = AddMesh(model, padMesh, padMaterial);
+    controller->meshModel = AddMesh(model, modelMeshes.front(), padMaterial);
     controller->listMeshModel.push_back(controller->meshModel);
     controller->objModel = model;
 
@@ -125,6 +143,15 @@ void BuildStep(const LevelStep& data, int index, engine::Transform* parent,
     // Where a tap's burst goes off: the step's fifth child.
     engine::GameObject* burst = engine::GameObject::Create("Burst", step->transform());
     burst->transform()->SetPosition(data.tapPoint);
+
+    // The other skins' models come last, hidden, so that the children above
+    // keep their places until a skin is chosen.
+    for (std::size_t skin = 1; skin < modelMeshes.size(); ++skin) {
+        engine::GameObject* other =
+            engine::GameObject::Create("Model" + std::to_string(skin), step->transform());
+        controller->listMeshModel.push_back(AddMesh(other, modelMeshes[skin], padMaterial));
+        other->SetActive(false);
+    }
 }
 
 } // namespace
@@ -141,11 +168,12 @@ std::unique_ptr<engine::GameObject> BuildLevelTree(const LevelData& level,
     source->SetClip(std::move(clip));
 
     engine::GameObject* steps = engine::GameObject::Create("Steps", top);
-    const auto padMesh = engine::Mesh::CreateBox(engine::Vector3(1.2f, 0.15f, 1.2f));
+    const std::vector<std::shared_ptr<engine::Mesh>> modelMeshes = StepModelMeshes();
     const auto padMaterial = engine::Material::Create("Neon", "Step");
     const auto ringMesh = engine::Mesh::CreateRing(kRingInnerRadius, kRingOuterRadius);
     for (std::size_t i = 0; i < level.steps.size(); ++i) {
-        BuildStep(level.steps[i], static_cast<int>(i), steps->transform(), padMesh, padMaterial, ringMesh);
+        BuildStep(level.steps[i], static_cast<int>(i), steps->transform(), modelMeshes, padMaterial,
+                  ringMesh);
     }
 
     engine::GameObject* tubes = engine::GameObject::Create("Tubes", top);

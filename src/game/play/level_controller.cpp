@@ -245,6 +245,14 @@ void LevelController::SetUp() {
             }
         }
     }
+    if (GameData::IsInstanceValid()) {
+        const int tubeSkin = GameData::Instance()->TubeSelectedID();
+        for (const engine::Ref<LineController>& segment : listLineController) {
+            if (LineController* tube = segment.Get()) {
+                tube->SetSplineSkinID(tubeSkin);
+            }
+        }
+    }
     if (engine::MeshRenderer* ballRenderer = meshBall.Get()) {
         if (std::shared_ptr<engine::Material> material = config->GetSkinMaterial(ballSkin)) {
             ballRenderer->SetSharedMaterial(std::move(material));

@@ -30,6 +30,8 @@ struct GameWorld {
         if (prepare) {
             prepare(world.dataPath());
         }
+        // Each tube segment reports its skin on an error line when the level sets it up.
+        world.AllowError("Set Skin ống");
         engine::UISystem::Install();
         engine::AudioSystem::Install();
         engine::VirtualAudioDevice::Install();

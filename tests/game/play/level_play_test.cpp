@@ -1,14 +1,17 @@
 #include "engine/input/input.h"
 #include "engine/objects/transform.h"
 #include "engine/render/material.h"
+#include "engine/render/mesh.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/window/clipboard.h"
 #include "services/java_bridge/android_stand_in.h"
 
+#include "game/config/game_config.h"
 #include "game/level/level_file.h"
 #include "game/play/ball_body.h"
 #include "game/play/dictionary_controller.h"
 #include "game/play/level_controller.h"
+#include "game/play/line_controller.h"
 #include "game/play/ring_zoom.h"
 #include "game/play/step_controller.h"
 #include "toolkit/device/vibration_manager.h"
@@ -371,6 +374,63 @@ TEST(LevelController, AutoplayedSongsEndWithEveryNodePerfect) {
         if (id == 0) {
             ExpectAutoplayAllPerfect(*song, RunOptions{.hardMode = true, .lives = true});
         }
+    }
+}
+
+} // namespace
+
+namespace {
+
+TEST(LevelController, SetUpShowsTheSelectedStepSkinsModelAndTubeSkin) {
+    const LevelData base = [] {
+        LevelData level = TestLevel();
+        level.tubes.push_back(LevelTube{.points = {engine::Vector3(0, 0, 0), engine::Vector3(0, 0, 2)}});
+        return level;
+    }();
+    struct Case {
+        int stepSkin;
+        int tubeSkin;
+    };
+    std::shared_ptr<engine::Mesh> plainPad;
+    for (const Case& c : {Case{0, 1}, Case{4, 3}, Case{8, 6}}) {
+        SCOPED_TRACE(c.stepSkin);
+        PlayRun run;
+        run.world.AllowError("Set Skin ống");
+        GameConfig* config = engine::GameObject::Create("GameConfig")->AddComponent<GameConfig>();
+        run.data->SetStepSelectedID(c.stepSkin);
+        run.data->SetTubeSelectedID(c.tubeSkin);
+        LevelController& level = run.Play(base);
+
+        for (int i = 0; i < level.parentBac->childCount(); ++i) {
+            const StepController* step = level.parentBac->GetChild(i)->GetComponent<StepController>();
+            ASSERT_GT(step->listMeshModel.size(), static_cast<std::size_t>(c.stepSkin));
+            EXPECT_EQ(step->meshModel.Get(), step->listMeshModel[static_cast<std::size_t>(c.stepSkin)].Get());
+            int shown = 0;
+            for (const auto& model : step->listMeshModel) {
+                shown += model->gameObject()->activeSelf() ? 1 : 0;
+            }
+            EXPECT_EQ(shown, 1);
+            EXPECT_EQ(step->meshModel->sharedMaterial(), config->GetStepMaterial(c.stepSkin));
+            EXPECT_EQ(step->transform()->GetChild(4)->name(), "Burst")
+                << "a tap's burst stays the fifth child";
+        }
+        const std::shared_ptr<engine::Mesh> pad = level.parentBac->GetChild(0)
+                                                      ->GetComponent<StepController>()
+                                                      ->meshModel->GetComponent<engine::MeshFilter>()
+                                                      ->sharedMesh;
+        if (c.stepSkin == 0) {
+            plainPad = pad;
+        } else {
+            EXPECT_NE(pad, plainPad) << "a skin above 0 has a model of its own";
+        }
+
+        ASSERT_EQ(level.listLineController.size(), 1u);
+        const SplineSkinData::SkinData& skin =
+            config->SplineSkinData->skinData[static_cast<std::size_t>(c.tubeSkin)];
+        const engine::Transform* tube = level.listLineController.front()->transform();
+        EXPECT_EQ(tube->GetChild(1)->GetComponent<engine::MeshRenderer>()->sharedMaterial(),
+                  skin.skinMaterial.Get());
+        run.world.ExpectNoErrors();
     }
 }
 

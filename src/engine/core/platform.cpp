@@ -2,11 +2,12 @@
 
 #include "engine/core/log.h"
 
+#include <unistd.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <random>
-#include <unistd.h>
 
 #ifndef RINGSTEP_CONTENT_DIR
 #define RINGSTEP_CONTENT_DIR "content"
@@ -25,6 +26,7 @@ struct PlatformState {
     std::string contentPath = RINGSTEP_CONTENT_DIR;
     std::string deviceId;
     bool editor = false;
+    int targetFrameRate = -1;
 };
 
 PlatformState& State() {
@@ -73,19 +75,41 @@ const std::string& Application::persistentDataPath() {
     return state.dataPath;
 }
 
-void Application::SetPersistentDataPath(std::string path) { State().dataPath = StripTrailingSeparators(path); }
+void Application::SetPersistentDataPath(std::string path) {
+    State().dataPath = StripTrailingSeparators(path);
+}
 
-const std::string& Application::contentPath() { return State().contentPath; }
+const std::string& Application::contentPath() {
+    return State().contentPath;
+}
 
-void Application::SetContentPath(std::string path) { State().contentPath = StripTrailingSeparators(path); }
+void Application::SetContentPath(std::string path) {
+    State().contentPath = StripTrailingSeparators(path);
+}
 
-bool Application::isEditor() { return State().editor; }
+bool Application::isEditor() {
+    return State().editor;
+}
 
-void Application::SetEditor(bool editor) { State().editor = editor; }
+void Application::SetEditor(bool editor) {
+    State().editor = editor;
+}
 
-const char* Application::version() { return RINGSTEP_VERSION; }
+int Application::targetFrameRate() {
+    return State().targetFrameRate;
+}
 
-std::string Application::DefaultDataPath() { return XdgFolder("XDG_DATA_HOME", ".local/share") + "/ringstep"; }
+void Application::SetTargetFrameRate(int framesPerSecond) {
+    State().targetFrameRate = framesPerSecond;
+}
+
+const char* Application::version() {
+    return RINGSTEP_VERSION;
+}
+
+std::string Application::DefaultDataPath() {
+    return XdgFolder("XDG_DATA_HOME", ".local/share") + "/ringstep";
+}
 
 const std::string& SystemInfo::deviceUniqueIdentifier() {
     PlatformState& state = State();
@@ -95,7 +119,9 @@ const std::string& SystemInfo::deviceUniqueIdentifier() {
     return state.deviceId;
 }
 
-void SystemInfo::SetDeviceUniqueIdentifier(std::string id) { State().deviceId = std::move(id); }
+void SystemInfo::SetDeviceUniqueIdentifier(std::string id) {
+    State().deviceId = std::move(id);
+}
 
 int SystemInfo::systemMemorySize() {
     long pages = sysconf(_SC_PHYS_PAGES);

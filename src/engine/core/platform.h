@@ -23,6 +23,11 @@ public:
 
     static const char* version();
 
+    // The frame rate a real-time window is held to; -1 (the default) or 0
+    // leaves it to the display. Headless runs step their own clock and ignore it.
+    static int targetFrameRate();
+    static void SetTargetFrameRate(int framesPerSecond);
+
     // $XDG_DATA_HOME/ringstep, else ~/.local/share/ringstep.
     static std::string DefaultDataPath();
 };

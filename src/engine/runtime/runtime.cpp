@@ -4,6 +4,8 @@
 #include "engine/audio/sdl_audio_device.h"
 #include "engine/audio/virtual_audio_device.h"
 #include "engine/core/log.h"
+#include "engine/core/platform.h"
+#include "engine/input/controller_rumble.h"
 #include "engine/loop/player_loop.h"
 #include "engine/physics/physics_system.h"
 #include "engine/render/frame_capture.h"
@@ -17,6 +19,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <csignal>
 #include <cstdio>
 #include <memory>
@@ -31,6 +34,12 @@ constexpr double kHeadlessFrameSec = 1.0 / 60.0;
 constexpr double kShortestWindowFrameSec = 1.0 / 240.0;
 
 volatile std::sig_atomic_t interrupted = 0;
+
+// A target frame rate lengthens the shortest frame; none leaves the display's pace.
+double ShortestWindowFrameSec(int targetFrameRate) {
+    return targetFrameRate > 0 ? std::max(kShortestWindowFrameSec, 1.0 / targetFrameRate)
+                               : kShortestWindowFrameSec;
+}
 
 void OnInterrupt(int) {
     interrupted = 1;
@@ -80,6 +89,9 @@ int Runtime::Run(const RuntimeSettings& settings, const std::function<bool()>& b
     RenderSystem::Install();
     UISystem::Install();
     PhysicsSystem::Install();
+    if (!settings.headless) {
+        ControllerRumble::Install();
+    }
     if (!InstallAudio(settings.headless, settings.audioOut) && !settings.audioOut.empty()) {
         Debug::LogError("Runtime: cannot write the audio to '" + settings.audioOut + "'");
         AudioSystem::Reset();
@@ -132,9 +144,10 @@ int Runtime::Run(const RuntimeSettings& settings, const std::function<bool()>& b
             std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - tickStart).count());
         ++frames;
         if (!virtualClock) {
+            const double shortestSec = ShortestWindowFrameSec(Application::targetFrameRate());
             double spentSec = Time::clock().NowSec() - frameStartSec;
-            if (spentSec < kShortestWindowFrameSec) {
-                SDL_Delay(static_cast<Uint32>((kShortestWindowFrameSec - spentSec) * 1000.0) + 1);
+            if (spentSec < shortestSec) {
+                SDL_Delay(static_cast<Uint32>(std::lround((shortestSec - spentSec) * 1000.0)));
             }
         }
     }

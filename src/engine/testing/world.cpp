@@ -68,6 +68,7 @@ void World::ResetGlobals() {
     Application::SetPersistentDataPath(dataFolder);
     Application::SetContentPath(RINGSTEP_CONTENT_DIR);
     SystemInfo::SetDeviceUniqueIdentifier("test-device");
+    Application::SetTargetFrameRate(-1);
     PlayerPrefs::Reload();
     ResetHooks::RunAll();
 }

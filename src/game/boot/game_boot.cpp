@@ -35,6 +35,7 @@
 #include "sdk/analytics/session_tracker.h"
 #include "toolkit/audio/audio_manager.h"
 #include "toolkit/audio/audio_player.h"
+#include "toolkit/device/sc_fps_counter.h"
 #include "toolkit/device/vibration_manager.h"
 #include "toolkit/pool/pooling_manager.h"
 #include "toolkit/scenes/loading_transition_fx.h"
@@ -172,6 +173,8 @@ void BuildPlayScene() {
     cameraObject->AddComponent<CutsceneGameCamera>();
 
     engine::GameObject* levelParent = engine::GameObject::Create("LevelParent");
+    // Render scale by the device's memory, and the frame-rate cap.
+    engine::GameObject::Create("FPSCounter")->AddComponent<SC_FPSCounter>();
 
     engine::GameObject* controllerObject = engine::GameObject::Create("GamePlayController");
     controllerObject->AddComponent<LoadLevelManager>();

@@ -6,8 +6,7 @@
 
 void SC_FPSCounter::Start() {
     SetQuality();
-    // TODO: cap the frame rate at 60 frames per second once the frame loop
-    // offers a target rate; it paces frames by the display alone for now.
+    engine::Application::SetTargetFrameRate(kTargetFrameRate);
     timeleft = updateInterval;
     textStyle.isBold = true;
     textStyle.color = engine::Color::white();

@@ -13,9 +13,12 @@ struct FpsTextStyle {
 };
 
 // Sets the render scale by device memory in the heavy 3D scenes, so phones
-// with little memory draw the world at a lower resolution.
+// with little memory draw the world at a lower resolution, and holds the
+// game to 60 frames a second. The play scene carries one.
 class SC_FPSCounter : public engine::Behaviour {
 public:
+    static constexpr int kTargetFrameRate = 60;
+
     float updateInterval = 0.5f;
     float accum = 0.0f;
     int frames = 0;

@@ -1,6 +1,7 @@
 #include "toolkit/device/vibration.h"
 
 #include "engine/core/log.h"
+#include "engine/input/controller_rumble.h"
 #include "engine/loop/player_loop.h"
 #include "services/java_bridge/android_stand_in.h"
 #include "services/java_bridge/java_bridge.h"
@@ -53,6 +54,13 @@ int ParseApiLevel(const std::string& description) {
     return level;
 }
 
+// Off the phone a connected game controller rumbles instead, as long.
+void RumbleController(std::int64_t milliseconds) {
+    constexpr float kLowMotor = 0.5f;
+    constexpr float kHighMotor = 1.0f;
+    engine::ControllerRumble::Play(static_cast<int>(milliseconds), kLowMotor, kHighMotor);
+}
+
 } // namespace
 
 bool Vibration::IsMobilePlatform() {
@@ -76,16 +84,22 @@ void Vibration::Init() {
 void Vibration::VibrateNormal() {
     if (IsMobilePlatform())
         VibrateAndroid(50);
+    else
+        RumbleController(50);
 }
 
 void Vibration::VibratePop() {
     if (IsMobilePlatform())
         VibrateAndroid(100);
+    else
+        RumbleController(100);
 }
 
 void Vibration::VibratePeek() {
     if (IsMobilePlatform())
         VibrateAndroid(150);
+    else
+        RumbleController(150);
 }
 
 void Vibration::VibrateNope() {
@@ -143,6 +157,8 @@ bool Vibration::HasVibrator() {
 void Vibration::Vibrate() {
     if (IsMobilePlatform())
         VibrateAndroid(kDefaultVibrationMs);
+    else
+        RumbleController(kDefaultVibrationMs);
 }
 
 int Vibration::AndroidVersion() {

@@ -3,10 +3,11 @@
 #include <cstdint>
 #include <vector>
 
-// The device's vibrator, reached through the Java bridge. Vibrations happen
-// only where the bridge offers the player activity: on the phone, and on the
-// desktop when the Android stand-in is installed; elsewhere every call does
-// nothing. Main thread only.
+// The device's vibrator, reached through the Java bridge where it offers the
+// player activity: on the phone, and on the desktop when the Android
+// stand-in is installed. Elsewhere the three short vibrations rumble a
+// connected game controller for as long, and the other calls do nothing.
+// Main thread only.
 class Vibration {
 public:
     // Finds the activity, its vibrator and its application context, and from

@@ -1,3 +1,4 @@
+#include "engine/core/platform.h"
 #include "engine/loop/player_loop.h"
 #include "engine/objects/game_object.h"
 #include "engine/objects/transform.h"
@@ -13,6 +14,7 @@
 #include "game/hud/text_status_controller.h"
 #include "game/play/level_controller.h"
 #include "game/state/game_data.h"
+#include "toolkit/device/sc_fps_counter.h"
 #include "toolkit/ui/canvas_manager.h"
 
 #include <gtest/gtest.h>
@@ -211,6 +213,8 @@ TEST(GamePlay, TheCountdownShowsTheBallOnItsTrackFromItsFirstFrame) {
     game.world.Step();
     LevelController* level = LevelController::Instance();
     ASSERT_FALSE(level->startGame) << "still counting down";
+    EXPECT_NE(engine::FindObjectOfType<SC_FPSCounter>(), nullptr) << "the play scene sets the render scale";
+    EXPECT_EQ(engine::Application::targetFrameRate(), SC_FPSCounter::kTargetFrameRate);
     const engine::Camera* camera = engine::Camera::main();
     ASSERT_NE(camera, nullptr);
     const engine::Vector3 ball = level->ball->position();

@@ -28,6 +28,7 @@ TEST(SC_FPSCounter, RenderScaleFollowsMemoryInThe3DScenesOnly) {
 
 TEST(SC_FPSCounter, SetsTheActiveSceneScaleOnItsFirstFrame) {
     engine::testing::World world;
+    EXPECT_EQ(engine::Application::targetFrameRate(), -1);
     for (const char* scene : {"GamePlay", "Home"}) {
         SCOPED_TRACE(scene);
         engine::SceneManager::RegisterScene(scene, [](engine::Scene) {
@@ -41,6 +42,7 @@ TEST(SC_FPSCounter, SetsTheActiveSceneScaleOnItsFirstFrame) {
         auto* counter = engine::FindObjectOfType<SC_FPSCounter>();
         ASSERT_NE(counter, nullptr);
         EXPECT_FLOAT_EQ(counter->timeleft, counter->updateInterval);
+        EXPECT_EQ(engine::Application::targetFrameRate(), 60);
         EXPECT_EQ(counter->textStyle.fontSize, 40);
         EXPECT_TRUE(counter->textStyle.isBold);
     }

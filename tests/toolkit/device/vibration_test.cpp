@@ -1,3 +1,4 @@
+#include "engine/input/controller_rumble.h"
 #include "engine/objects/game_object.h"
 #include "engine/testing/world.h"
 #include "services/java_bridge/android_stand_in.h"
@@ -106,6 +107,43 @@ TEST(Vibration, OffTheDeviceEveryCallDoesNothingQuietly) {
     Vibration::CancelAndroid();
     EXPECT_FALSE(Vibration::HasVibrator());
     EXPECT_EQ(Vibration::AndroidVersion(), 0);
+    EXPECT_TRUE(AndroidStandIn::vibratorCalls().empty());
+    world.ExpectNoErrors();
+}
+
+TEST(Vibration, OnTheDesktopHapticsRumbleAConnectedGameController) {
+    engine::testing::World world;
+    auto settings = toolkit_testing::FakePlayerSettings::Install();
+    struct Pulse {
+        int durationMs;
+        float low, high;
+    };
+    std::vector<Pulse> pulses;
+    engine::ControllerRumble::SetBackend([&pulses](int durationMs, float low, float high) {
+        pulses.push_back({durationMs, low, high});
+        return true;
+    });
+    auto* manager = engine::GameObject::Create("VibrationManager")->AddComponent<VibrationManager>();
+    world.Step();
+    struct Case {
+        HapticType type;
+        int expectedMs; // 0: no pulse
+    };
+    for (const Case& c : {Case{HapticType::Sort, 50}, Case{HapticType::Medium, 100},
+                          Case{HapticType::Hard, 150}, Case{HapticType::None, 0}}) {
+        SCOPED_TRACE(static_cast<int>(c.type));
+        pulses.clear();
+        manager->Vibrate(c.type);
+        ASSERT_EQ(pulses.size(), c.expectedMs > 0 ? 1u : 0u);
+        if (!pulses.empty()) {
+            EXPECT_EQ(pulses[0].durationMs, c.expectedMs);
+            EXPECT_GT(pulses[0].high, 0.0f);
+        }
+    }
+    pulses.clear();
+    settings->vibrate = false;
+    manager->Vibrate(HapticType::Hard);
+    EXPECT_TRUE(pulses.empty()) << "the vibration switch silences the controller too";
     EXPECT_TRUE(AndroidStandIn::vibratorCalls().empty());
     world.ExpectNoErrors();
 }

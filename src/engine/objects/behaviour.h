@@ -61,6 +61,10 @@ public:
     // Sent to every awake behaviour of an object active in the hierarchy.
     virtual void OnApplicationPause(bool pauseStatus) { (void)pauseStatus; }
     virtual void OnApplicationQuit() {}
+    // The object's rect (a RectTransform) changed size: its own sizes or
+    // anchors, or its parent's, as when the window is resized. Sent to the
+    // object's active and enabled behaviours.
+    virtual void OnRectTransformDimensionsChange() {}
 
     // Routines. Starting runs the routine's first step before returning. A
     // routine lives as long as its host object stays active in the hierarchy

@@ -1,5 +1,8 @@
 #include "engine/ui/rect_transform.h"
 
+#include "engine/objects/behaviour.h"
+#include "engine/objects/game_object.h"
+
 #include <algorithm>
 
 namespace engine {
@@ -156,7 +159,23 @@ void RectTransform::OnParentChanged() {
 void RectTransform::Relayout() {
     const Vector2 position = AnchorReference(parentRect()) + anchoredPositionValue;
     WriteLocalPosition({position.x, position.y, localPosition().z});
+    NotifyIfResized();
     RelayoutChildren();
+}
+
+void RectTransform::NotifyIfResized() {
+    const Rect now = rect();
+    const Vector2 size(now.width, now.height);
+    const bool isResized = laidOutSize && !(*laidOutSize == size);
+    laidOutSize = size;
+    if (!isResized) {
+        return;
+    }
+    for (Behaviour* behaviour : gameObject()->GetComponents<Behaviour>()) {
+        if (behaviour->isActiveAndEnabled()) {
+            behaviour->OnRectTransformDimensionsChange();
+        }
+    }
 }
 
 void RectTransform::RelayoutChildren() {

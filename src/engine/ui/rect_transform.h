@@ -4,6 +4,8 @@
 #include "engine/math/vector.h"
 #include "engine/objects/transform.h"
 
+#include <optional>
+
 namespace engine {
 
 // The transform of every UI object: a rectangle placed relative to its parent
@@ -70,12 +72,16 @@ private:
     Vector2 AnchorReference(const Rect& parent) const;
     void Relayout();
     void RelayoutChildren();
+    // Tells the object's behaviours when the rect's size has changed since
+    // the last layout.
+    void NotifyIfResized();
 
     Vector2 anchorMinValue{0.5f, 0.5f};
     Vector2 anchorMaxValue{0.5f, 0.5f};
     Vector2 pivotValue{0.5f, 0.5f};
     Vector2 anchoredPositionValue;
     Vector2 sizeDeltaValue{100.0f, 100.0f};
+    std::optional<Vector2> laidOutSize;
 };
 
 } // namespace engine

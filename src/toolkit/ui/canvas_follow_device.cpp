@@ -53,6 +53,10 @@ void CanvasFollowDevice::OnDisable() {
     renderListener = 0;
 }
 
+void CanvasFollowDevice::OnRectTransformDimensionsChange() {
+    CheckScreen();
+}
+
 void CanvasFollowDevice::CheckScreen() {
     const engine::Camera* camera = cam.Get();
     if (camera == nullptr || std::fabs(camera->aspect() - aspect) > kRefitTolerance)

@@ -29,8 +29,9 @@ namespace Varnel::UIManager {
 // the main camera gets the size (or field of view) of the nearest known
 // device shape, interpolated between neighbours. Every fit posts ChangeCamera
 // so that widgets laid out from the camera measure again. The fit runs on the
-// first frame and again on any interface pass that finds the camera's aspect
-// changed. Main thread only.
+// first frame, and again when the canvas's rect changes size (a window
+// resized or made full screen) or an interface pass finds the camera's
+// aspect changed. Main thread only.
 class CanvasFollowDevice : public engine::Behaviour {
 public:
     CanvasFollowDevice();
@@ -58,6 +59,7 @@ public:
     void Start() override;
     void OnEnable() override;
     void OnDisable() override;
+    void OnRectTransformDimensionsChange() override;
 
 private:
     // Refits when there is no camera yet or its aspect has moved away from the last fit.

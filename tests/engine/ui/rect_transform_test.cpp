@@ -1,5 +1,6 @@
-#include "ui_test_support.h"
 #include "engine/objects/template.h"
+
+#include "ui_test_support.h"
 
 namespace engine {
 namespace {
@@ -138,6 +139,36 @@ TEST(RectTransform, ChildrenFollowAParentThatChangesSize) {
     EXPECT_NEAR(corner->position().x, 390.0f, 1e-3f);
     EXPECT_NEAR(corner->position().y, 90.0f, 1e-3f);
     EXPECT_EQ(corner->anchoredPosition(), Vector2(-10, -10));
+}
+
+struct ResizeCounter : Behaviour {
+    int calls = 0;
+    void OnRectTransformDimensionsChange() override { ++calls; }
+};
+
+TEST(RectTransform, TellsItsBehavioursWhenItsRectChangesSizeOnly) {
+    UIWorld ui;
+    RectTransform* parent = UIWorld::MakeRect("Parent", nullptr, {0, 0}, {400, 200});
+    RectTransform* stretched = UIWorld::MakeRect("Stretched", parent, {0, 0}, {0, 0});
+    stretched->SetAnchorMin({0, 0});
+    stretched->SetAnchorMax({1, 1});
+    RectTransform* fixed = UIWorld::MakeRect("Fixed", parent, {0, 0}, {50, 50});
+    auto* onParent = parent->gameObject()->AddComponent<ResizeCounter>();
+    auto* onStretched = stretched->gameObject()->AddComponent<ResizeCounter>();
+    auto* onFixed = fixed->gameObject()->AddComponent<ResizeCounter>();
+
+    parent->SetAnchoredPosition({30, 40});
+    parent->SetSizeDelta({400, 200});
+    EXPECT_EQ(onParent->calls, 0) << "moved, and set to the size it had";
+
+    parent->SetSizeDelta({800, 200});
+    EXPECT_EQ(onParent->calls, 1);
+    EXPECT_EQ(onStretched->calls, 1) << "a child stretched over the parent resizes with it";
+    EXPECT_EQ(onFixed->calls, 0);
+
+    onStretched->SetEnabled(false);
+    parent->SetSizeDelta({100, 100});
+    EXPECT_EQ(onStretched->calls, 1) << "a disabled behaviour is not told";
 }
 
 TEST(RectTransform, LocalPositionAndAnchoredPositionStayInStep) {

@@ -158,5 +158,21 @@ TEST(CanvasFollowDevice, RefitsOnlyWhenTheShapeChangesAndNeverWithoutACamera) {
     scene.world.ExpectNoErrors();
 }
 
+TEST(CanvasFollowDevice, RefitsWhenTheCanvasIsResizedWithoutADrawingPass) {
+    FitScene scene(1080, 2400);
+    scene.canvasObject->SetActive(true);
+    scene.world.Step(3);
+    const int settled = scene.cameraPosts;
+    // A window made wider, as a resize or full screen does: the canvas's rect
+    // follows the screen and the fit takes the new shape's row at once.
+    engine::Screen::SetSize(1920, 1080);
+    scene.fit->Resolutions[3].CamSize = 9.0f; // "Iphone 7", 16:9
+    engine::Canvas::ForceUpdateCanvases();
+    EXPECT_EQ(scene.cameraPosts, settled + 1);
+    EXPECT_EQ(scene.scaler->referenceResolution, engine::Vector2(1920, 1080));
+    EXPECT_NEAR(scene.camera->orthographicSize, 9.0f, 1e-4f);
+    scene.world.ExpectNoErrors();
+}
+
 } // namespace
 } // namespace Varnel::UIManager

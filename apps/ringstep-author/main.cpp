@@ -1,4 +1,5 @@
 #include "authoring/content/content_tasks.h"
+#include "authoring/remote/remote_keys.h"
 
 #include <CLI/CLI.hpp>
 
@@ -23,7 +24,8 @@ bool SelectTasks(std::vector<authoring::ContentTask>& tasks, const std::vector<s
             return false;
         }
     }
-    std::erase_if(tasks, [&](const auto& t) { return std::find(only.begin(), only.end(), t.name) == only.end(); });
+    std::erase_if(tasks,
+                  [&](const auto& t) { return std::find(only.begin(), only.end(), t.name) == only.end(); });
     return true;
 }
 
@@ -44,6 +46,12 @@ int main(int argc, char** argv) {
     build->add_option("--work", workDir, "scratch folder for intermediate files");
     app.add_subcommand("check-content",
                        "validate the committed content; exit 0 only when all of it is valid");
+    CLI::App* remoteKeys = app.add_subcommand(
+        "remote-keys", "regenerate the remote configuration's records, fields and key list from its table");
+    std::string remoteRows = RINGSTEP_REMOTE_ROWS;
+    std::string remoteSource = RINGSTEP_REMOTE_SOURCE_DIR;
+    remoteKeys->add_option("--rows", remoteRows, "the table of remote keys (JSON)");
+    remoteKeys->add_option("--source", remoteSource, "the folder of the remote configuration's source files");
     try {
         app.parse(argc, argv);
     } catch (const CLI::CallForHelp&) {
@@ -54,6 +62,10 @@ int main(int argc, char** argv) {
         return 2;
     }
 
+    if (remoteKeys->parsed()) {
+        const std::optional<std::vector<RemoteRow>> rows = LoadRemoteRows(remoteRows, std::cerr);
+        return rows && RegenerateRemoteSources(*rows, remoteSource, std::cout) ? 0 : 1;
+    }
     auto tasks = build->parsed() ? authoring::ContentBuilds(workDir) : authoring::ContentChecks();
     if (!SelectTasks(tasks, only)) {
         return 2;

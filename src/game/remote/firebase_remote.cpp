@@ -47,6 +47,7 @@ std::string GeneralDateTime(std::chrono::system_clock::time_point when) {
 } // namespace
 
 template <class F> void FirebaseRemote::ForEachKey(F&& f) {
+    // getremotedatastart
     f("ApiInfor", apiInfor, apiInforDF);
     f("GameRemote", gameRemote, gameRemoteDF);
     f("DailyRewardConfig", dailyRewardConfig, dailyRewardConfigDF);
@@ -59,6 +60,7 @@ template <class F> void FirebaseRemote::ForEachKey(F&& f) {
     f("MoreGameInPubScale", moreGameInPubScale, moreGameInPubScaleDF);
     f("NativeAdFullConfig", nativeAdFullConfig, nativeAdFullConfigDF);
     f("NativeBannerConfig", nativeBannerConfig, nativeBannerConfigDF);
+    // getremotedataend
 }
 
 FirebaseRemote::FirebaseRemote() {

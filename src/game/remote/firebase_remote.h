@@ -49,9 +49,11 @@ private:
 };
 
 // The default records in key order (see FirebaseRemote::commonClass).
+// updateonvalidatestart
 using RemoteRecord =
     std::variant<ApiInfor, GameRemote, DailyRewardConfig, SkinConfig, TubeConfig, StoreConfig, StepConfig,
                  StepConfig1, BannerConfig, MoreGameInPubScale, NativeAdFullConfig, NativeBannerConfig>;
+// updateonvalidateend
 
 // The game's remote configuration: for each remote key a live record, which
 // every reader uses as it stands, and a default record.
@@ -76,6 +78,7 @@ public:
 
     void RegisterInstance() override;
 
+    // initdefaultstart
     const ApiInfor& GetApiInfor() const { return apiInfor; }
     const GameRemote& GetGameRemote() const { return gameRemote; }
     const DailyRewardConfig& GetDailyRewardConfig() const { return dailyRewardConfig; }
@@ -88,6 +91,7 @@ public:
     const MoreGameInPubScale& GetMoreGameInPubScale() const { return moreGameInPubScale; }
     const NativeAdFullConfig& GetNativeAdFullConfig() const { return nativeAdFullConfig; }
     const NativeBannerConfig& GetNativeBannerConfig() const { return nativeBannerConfig; }
+    // initdefaultend
 
     // Writes "Tag Varnel log <content>" as an information line.
     static void ApiDebug(const std::string& content);
@@ -98,6 +102,8 @@ public:
     // Rebuilds commonClass from the default records.
     void OnValidate();
 
+    // The live and default record of every key.
+    // CreateClassContructorStart
     ApiInfor apiInfor;
     ApiInfor apiInforDF;
     GameRemote gameRemote;
@@ -122,6 +128,7 @@ public:
     NativeAdFullConfig nativeAdFullConfigDF;
     NativeBannerConfig nativeBannerConfig;
     NativeBannerConfig nativeBannerConfigDF;
+    // CreateClassContructorEnd
 
     std::vector<RemoteRecord> commonClass;
 
@@ -145,6 +152,9 @@ private:
     void LoadDefaultRecords();
     void InitDefault();
 
+    // Calls f(key, live record, default record) for every key in key order:
+    // registering the defaults, reading the keys, the validation list and the
+    // copying of the defaults all walk this one list.
     template <class F> void ForEachKey(F&& f);
 };
 

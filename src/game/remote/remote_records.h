@@ -13,6 +13,11 @@
 // declaration order; reading, writing and checking the records all go
 // through it, so a field added here is picked up everywhere.
 
+namespace remote_records_detail {
+template <class R, class T>
+concept RecordOf = std::is_same_v<std::remove_const_t<R>, T>;
+} // namespace remote_records_detail
+
 // Ad pacing and switches.
 struct ApiInfor {
     bool IsEnableDebug = false;
@@ -44,117 +49,6 @@ struct ApiInfor {
     bool ShowAOAWhenLoadFailInterStartGame = false;
     bool IsShowAppOpenInResumePosition = false;
 };
-
-// Game switches.
-struct GameRemote {
-    bool NoInternetBlock = false;
-    bool useAdsIngame = false;
-    bool ShowMoregameVictory = false;
-    bool useAppopenFloor = false;
-    int BonusDiamondRewardAds = 0;
-    bool UseImageSongReal = false;
-    bool UseRevive = false;
-    bool EventNoel = false;
-    bool Inter2Admob = false;
-};
-
-// Coins for each day of a daily reward.
-struct DailyRewardConfig {
-    int dailyCoinDay1 = 0;
-    int dailyCoinDay2 = 0;
-    int dailyCoinDay3 = 0;
-    int dailyCoinDay4 = 0;
-    int dailyCoinDay5 = 0;
-    int dailyCoinDay6 = 0;
-    int dailyCoinDay7 = 0;
-};
-
-// The shop records share one shape: the ids offered in shop order, the ticket
-// price and the rewarded ads needed per item, and the ids of each rarity.
-struct SkinConfig {
-    std::vector<int> ListTotalSkin;
-    std::vector<int> Cost;
-    std::vector<int> ListNormal;
-    std::vector<int> ListPro;
-    std::vector<int> ListVip;
-    std::vector<int> ListAdsTarget;
-};
-
-struct TubeConfig {
-    std::vector<int> ListTotalTube;
-    std::vector<int> Cost;
-    std::vector<int> ListNormal;
-    std::vector<int> ListPro;
-    std::vector<int> ListVip;
-    std::vector<int> ListAdsTarget;
-};
-
-struct StepConfig {
-    std::vector<int> ListTotalStep;
-    std::vector<int> Cost;
-    std::vector<int> ListNormal;
-    std::vector<int> ListPro;
-    std::vector<int> ListVip;
-    std::vector<int> ListAdsTarget;
-};
-
-// The step shop and the player state read this one.
-struct StepConfig1 {
-    std::vector<int> ListTotalStep;
-    std::vector<int> Cost;
-    std::vector<int> ListNormal;
-    std::vector<int> ListPro;
-    std::vector<int> ListVip;
-    std::vector<int> ListAdsTarget;
-};
-
-struct StoreConfig {
-    std::string GooglePlayLinkGame;
-    std::string AppStoreLinkGame;
-    bool ForceUpdate = false;
-    // The app versions that count as current.
-    std::vector<std::string> ListVersion;
-};
-
-struct BannerConfig {
-    bool ShowOnlyAdmobBanner = false;
-    bool IsShowAdaptiveAdmobBanner = false;
-    bool IsAdaptiveIronSourceBanner = false;
-    bool ShowCollapsibleBackHome = false;
-};
-
-namespace Varnel::FirebaseService {
-
-// Promotion images for the native-ad slots; the four lists are read position
-// by position.
-struct MoreGameInPubScale {
-    std::vector<std::string> ListImageLink;
-    std::vector<std::string> ListSizeImage;
-    std::vector<std::string> ListGameLink;
-    std::vector<std::string> ListIdGame;
-};
-
-} // namespace Varnel::FirebaseService
-
-struct NativeAdFullConfig {
-    bool CanShow = false;
-    // Interstitials between two native full-screen ads.
-    int CountShowBeforeInter = 0;
-    // Weekday numbers on which it may show.
-    std::vector<int> ListDayCanShow;
-    std::vector<std::string> ListIdNativeFull;
-};
-
-struct NativeBannerConfig {
-    bool CanShow = false;
-    std::vector<std::string> ListIdNativeBanner;
-    float AutoCollapseTime = 0.0f;
-};
-
-namespace remote_records_detail {
-template <class R, class T>
-concept RecordOf = std::is_same_v<std::remove_const_t<R>, T>;
-} // namespace remote_records_detail
 
 template <class R, class V>
 requires remote_records_detail::RecordOf<R, ApiInfor>
@@ -188,6 +82,82 @@ void VisitRemoteFields(R& r, V&& v) {
     v("IsShowAppOpenInResumePosition", r.IsShowAppOpenInResumePosition);
 }
 
+struct StoreConfig {
+    std::string GooglePlayLinkGame;
+    std::string AppStoreLinkGame;
+    bool ForceUpdate = false;
+    // The app versions that count as current.
+    std::vector<std::string> ListVersion;
+};
+
+template <class R, class V>
+requires remote_records_detail::RecordOf<R, StoreConfig>
+void VisitRemoteFields(R& r, V&& v) {
+    v("GooglePlayLinkGame", r.GooglePlayLinkGame);
+    v("AppStoreLinkGame", r.AppStoreLinkGame);
+    v("ForceUpdate", r.ForceUpdate);
+    v("ListVersion", r.ListVersion);
+}
+
+namespace Varnel::FirebaseService {
+
+// Promotion images for the native-ad slots; the four lists are read position
+// by position.
+struct MoreGameInPubScale {
+    std::vector<std::string> ListImageLink;
+    std::vector<std::string> ListSizeImage;
+    std::vector<std::string> ListGameLink;
+    std::vector<std::string> ListIdGame;
+};
+
+} // namespace Varnel::FirebaseService
+
+template <class R, class V>
+requires remote_records_detail::RecordOf<R, Varnel::FirebaseService::MoreGameInPubScale>
+void VisitRemoteFields(R& r, V&& v) {
+    v("ListImageLink", r.ListImageLink);
+    v("ListSizeImage", r.ListSizeImage);
+    v("ListGameLink", r.ListGameLink);
+    v("ListIdGame", r.ListIdGame);
+}
+
+struct NativeAdFullConfig {
+    bool CanShow = false;
+    // Interstitials between two native full-screen ads.
+    int CountShowBeforeInter = 0;
+    // Weekday numbers on which it may show.
+    std::vector<int> ListDayCanShow;
+    std::vector<std::string> ListIdNativeFull;
+};
+
+template <class R, class V>
+requires remote_records_detail::RecordOf<R, NativeAdFullConfig>
+void VisitRemoteFields(R& r, V&& v) {
+    v("CanShow", r.CanShow);
+    v("CountShowBeforeInter", r.CountShowBeforeInter);
+    v("ListDayCanShow", r.ListDayCanShow);
+    v("ListIdNativeFull", r.ListIdNativeFull);
+}
+
+// The plain records, written by "ringstep-author remote-keys" from its table
+// of keys: the game switches (GameRemote), the coins of each day of a daily
+// reward, the shop records (the ids offered in shop order, the ticket price
+// and the rewarded ads needed per item, the ids of each rarity; the step
+// shop and the player state read StepConfig1), the banner switches and the
+// native banner's identifiers.
+// CreateClassStart
+struct GameRemote {
+    bool NoInternetBlock = false;
+    bool useAdsIngame = false;
+    bool ShowMoregameVictory = false;
+    bool useAppopenFloor = false;
+    int BonusDiamondRewardAds = 0;
+    bool UseImageSongReal = false;
+    bool UseRevive = false;
+    bool EventNoel = false;
+    bool Inter2Admob = false;
+};
+
 template <class R, class V>
 requires remote_records_detail::RecordOf<R, GameRemote>
 void VisitRemoteFields(R& r, V&& v) {
@@ -202,6 +172,16 @@ void VisitRemoteFields(R& r, V&& v) {
     v("Inter2Admob", r.Inter2Admob);
 }
 
+struct DailyRewardConfig {
+    int dailyCoinDay1 = 0;
+    int dailyCoinDay2 = 0;
+    int dailyCoinDay3 = 0;
+    int dailyCoinDay4 = 0;
+    int dailyCoinDay5 = 0;
+    int dailyCoinDay6 = 0;
+    int dailyCoinDay7 = 0;
+};
+
 template <class R, class V>
 requires remote_records_detail::RecordOf<R, DailyRewardConfig>
 void VisitRemoteFields(R& r, V&& v) {
@@ -214,6 +194,15 @@ void VisitRemoteFields(R& r, V&& v) {
     v("dailyCoinDay7", r.dailyCoinDay7);
 }
 
+struct SkinConfig {
+    std::vector<int> ListTotalSkin;
+    std::vector<int> Cost;
+    std::vector<int> ListNormal;
+    std::vector<int> ListPro;
+    std::vector<int> ListVip;
+    std::vector<int> ListAdsTarget;
+};
+
 template <class R, class V>
 requires remote_records_detail::RecordOf<R, SkinConfig>
 void VisitRemoteFields(R& r, V&& v) {
@@ -224,6 +213,15 @@ void VisitRemoteFields(R& r, V&& v) {
     v("ListVip", r.ListVip);
     v("ListAdsTarget", r.ListAdsTarget);
 }
+
+struct TubeConfig {
+    std::vector<int> ListTotalTube;
+    std::vector<int> Cost;
+    std::vector<int> ListNormal;
+    std::vector<int> ListPro;
+    std::vector<int> ListVip;
+    std::vector<int> ListAdsTarget;
+};
 
 template <class R, class V>
 requires remote_records_detail::RecordOf<R, TubeConfig>
@@ -236,9 +234,18 @@ void VisitRemoteFields(R& r, V&& v) {
     v("ListAdsTarget", r.ListAdsTarget);
 }
 
+struct StepConfig {
+    std::vector<int> ListTotalStep;
+    std::vector<int> Cost;
+    std::vector<int> ListNormal;
+    std::vector<int> ListPro;
+    std::vector<int> ListVip;
+    std::vector<int> ListAdsTarget;
+};
+
 template <class R, class V>
-requires(remote_records_detail::RecordOf<R, StepConfig> ||
-         remote_records_detail::RecordOf<R, StepConfig1>) void VisitRemoteFields(R& r, V&& v) {
+requires remote_records_detail::RecordOf<R, StepConfig>
+void VisitRemoteFields(R& r, V&& v) {
     v("ListTotalStep", r.ListTotalStep);
     v("Cost", r.Cost);
     v("ListNormal", r.ListNormal);
@@ -247,14 +254,32 @@ requires(remote_records_detail::RecordOf<R, StepConfig> ||
     v("ListAdsTarget", r.ListAdsTarget);
 }
 
+struct StepConfig1 {
+    std::vector<int> ListTotalStep;
+    std::vector<int> Cost;
+    std::vector<int> ListNormal;
+    std::vector<int> ListPro;
+    std::vector<int> ListVip;
+    std::vector<int> ListAdsTarget;
+};
+
 template <class R, class V>
-requires remote_records_detail::RecordOf<R, StoreConfig>
+requires remote_records_detail::RecordOf<R, StepConfig1>
 void VisitRemoteFields(R& r, V&& v) {
-    v("GooglePlayLinkGame", r.GooglePlayLinkGame);
-    v("AppStoreLinkGame", r.AppStoreLinkGame);
-    v("ForceUpdate", r.ForceUpdate);
-    v("ListVersion", r.ListVersion);
+    v("ListTotalStep", r.ListTotalStep);
+    v("Cost", r.Cost);
+    v("ListNormal", r.ListNormal);
+    v("ListPro", r.ListPro);
+    v("ListVip", r.ListVip);
+    v("ListAdsTarget", r.ListAdsTarget);
 }
+
+struct BannerConfig {
+    bool ShowOnlyAdmobBanner = false;
+    bool IsShowAdaptiveAdmobBanner = false;
+    bool IsAdaptiveIronSourceBanner = false;
+    bool ShowCollapsibleBackHome = false;
+};
 
 template <class R, class V>
 requires remote_records_detail::RecordOf<R, BannerConfig>
@@ -265,23 +290,11 @@ void VisitRemoteFields(R& r, V&& v) {
     v("ShowCollapsibleBackHome", r.ShowCollapsibleBackHome);
 }
 
-template <class R, class V>
-requires remote_records_detail::RecordOf<R, Varnel::FirebaseService::MoreGameInPubScale>
-void VisitRemoteFields(R& r, V&& v) {
-    v("ListImageLink", r.ListImageLink);
-    v("ListSizeImage", r.ListSizeImage);
-    v("ListGameLink", r.ListGameLink);
-    v("ListIdGame", r.ListIdGame);
-}
-
-template <class R, class V>
-requires remote_records_detail::RecordOf<R, NativeAdFullConfig>
-void VisitRemoteFields(R& r, V&& v) {
-    v("CanShow", r.CanShow);
-    v("CountShowBeforeInter", r.CountShowBeforeInter);
-    v("ListDayCanShow", r.ListDayCanShow);
-    v("ListIdNativeFull", r.ListIdNativeFull);
-}
+struct NativeBannerConfig {
+    bool CanShow = false;
+    std::vector<std::string> ListIdNativeBanner;
+    float AutoCollapseTime = 0.0f;
+};
 
 template <class R, class V>
 requires remote_records_detail::RecordOf<R, NativeBannerConfig>
@@ -290,3 +303,4 @@ void VisitRemoteFields(R& r, V&& v) {
     v("ListIdNativeBanner", r.ListIdNativeBanner);
     v("AutoCollapseTime", r.AutoCollapseTime);
 }
+// CreateClassEnd

@@ -6,8 +6,14 @@
 #include "engine/render/mesh_renderer.h"
 
 #include "game/config/game_config.h"
+#include "toolkit/general/field_registry.h"
 
 #include <string>
+
+// The tube segment's authored value, for reflection-based copies.
+const Varnel::FieldRegistry::Declaration<LineController> kLineControllerFields(
+    "LineController",
+    {Varnel::FieldRegistry::Field("rotationCorrect", &LineController::rotationCorrect, "int")});
 
 namespace {
 constexpr float kGlow = 1000.0f;

@@ -424,4 +424,50 @@ void Utility::ReportIndex(const char* operation, const char* what, int value, si
                             "; nothing changed");
 }
 
+void Utility::CopyDeclaredFields(std::type_index type, const void* from, void* to) {
+    const std::vector<FieldInfo> fields = ReflectionWrapper::GetFields(type);
+    if (fields.empty()) {
+        engine::Debug::LogError(std::string("Utility: CopyComponent of a type that declares no fields (") +
+                                type.name() + "); nothing copied");
+        return;
+    }
+    for (const FieldInfo& field : fields) {
+        field.copy(from, to);
+    }
+}
+
+const FieldInfo* ReflectionWrapper::GetField(std::type_index type, std::string_view name) {
+    for (const TypeDescription* t = FieldRegistry::Find(type); t != nullptr;
+         t = t->baseType ? FieldRegistry::Find(*t->baseType) : nullptr) {
+        for (const FieldInfo& field : t->fields) {
+            if (field.Name == name) {
+                return &field;
+            }
+        }
+    }
+    return nullptr;
+}
+
+std::vector<FieldInfo> ReflectionWrapper::GetFields(std::type_index type) {
+    std::vector<FieldInfo> fields;
+    for (const TypeDescription* t = FieldRegistry::Find(type); t != nullptr;
+         t = t->baseType ? FieldRegistry::Find(*t->baseType) : nullptr) {
+        fields.insert(fields.end(), t->fields.begin(), t->fields.end());
+    }
+    return fields;
+}
+
+std::optional<std::type_index> ReflectionWrapper::GetBaseType(std::type_index type) {
+    const TypeDescription* t = FieldRegistry::Find(type);
+    return t != nullptr ? t->baseType : std::nullopt;
+}
+
+std::vector<MemberInfo> ReflectionWrapper::GetMembers(std::type_index type) {
+    std::vector<MemberInfo> members;
+    for (const FieldInfo& field : GetFields(type)) {
+        members.push_back(MemberInfo{field.Name, field.DeclaringType});
+    }
+    return members;
+}
+
 } // namespace Varnel

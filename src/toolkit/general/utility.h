@@ -3,9 +3,11 @@
 #include "engine/core/log.h"
 #include "engine/math/color.h"
 #include "engine/math/vector.h"
+#include "engine/objects/game_object.h"
 #include "engine/routines/routine.h"
 
 #include "toolkit/general/date_time.h"
+#include "toolkit/general/field_registry.h"
 #include "toolkit/helper/list_extensions.h"
 
 #include <cstddef>
@@ -16,12 +18,12 @@
 #include <random>
 #include <string>
 #include <string_view>
+#include <typeindex>
 #include <utility>
 #include <vector>
 
 namespace engine {
 class Camera;
-class GameObject;
 class Mesh;
 class RectTransform;
 } // namespace engine
@@ -130,6 +132,19 @@ public:
     static bool IsTemplateObject(const engine::GameObject& obj);
     // Anchors, anchored position and size delta.
     static void CopyRectTransform(const engine::RectTransform& from, engine::RectTransform& to);
+    // The component of T on destination (added when it has none), given every
+    // field that T and its bases declare (see FieldRegistry) from original.
+    // A T that declared nothing is logged and copies nothing.
+    template <class T> static T* CopyComponent(const T& original, engine::GameObject& destination) {
+        T* copy = destination.GetComponent<T>();
+        if (copy == nullptr) {
+            copy = destination.AddComponent<T>();
+        }
+        if (copy != nullptr && copy != &original) {
+            CopyDeclaredFields(typeid(T), &original, copy);
+        }
+        return copy;
+    }
     // A cube of that size about the origin: 24 vertices, four per face
     // (bottom, left, front, back, right, top), each with its face's normal.
     static std::shared_ptr<engine::Mesh> CreateCube(engine::Vector3 size, bool save = false);
@@ -225,11 +240,22 @@ public:
 
 private:
     static void ReportIndex(const char* operation, const char* what, int value, size_t size);
+    static void CopyDeclaredFields(std::type_index type, const void* from, void* to);
 };
 
-// Type questions answered from the compiler's type information.
+// Type questions answered from the compiler's type information, and field
+// questions from what types declare (see FieldRegistry): a type that
+// declared nothing has no fields, members or base.
 class ReflectionWrapper {
 public:
+    // The type's own field of that name, else its bases' (nearest first).
+    static const FieldInfo* GetField(std::type_index type, std::string_view name);
+    // The type's own fields in declaration order, then its bases'.
+    static std::vector<FieldInfo> GetFields(std::type_index type);
+    static std::optional<std::type_index> GetBaseType(std::type_index type);
+    // Every declared member of the type and its bases, with who declares it.
+    static std::vector<MemberInfo> GetMembers(std::type_index type);
+
     template <class T> static constexpr bool IsClass() { return std::is_class_v<T>; }
     template <class T> static constexpr bool IsEnum() { return std::is_enum_v<T>; }
     // Held by value: arithmetic types, enumerations and plain aggregates.

@@ -13,6 +13,7 @@
 #include "game/play/ring_zoom.h"
 #include "game/play/step_controller.h"
 #include "game/play/tap_object_controller.h"
+#include "toolkit/general/utility.h"
 
 #include <gtest/gtest.h>
 
@@ -136,6 +137,11 @@ TEST(LineController, SkinsTheCapsAndTheBodysGlowFromTheTubeTable) {
     const auto before = parts[1]->sharedMaterial();
     line->SetSplineSkinID(99);
     EXPECT_EQ(parts[1]->sharedMaterial(), before);
+
+    // A segment copied by reflection keeps its authored rotation.
+    line->rotationCorrect = 90;
+    const LineController* copy = Varnel::Utility::CopyComponent(*line, *engine::GameObject::Create("Copy"));
+    EXPECT_EQ(copy->rotationCorrect, 90);
     world.ExpectNoErrors();
 }
 

@@ -1,6 +1,7 @@
 #include "authoring/content/content_checker.h"
 
 #include "engine/core/file_io.h"
+#include "engine/core/json_record.h"
 
 #include "authoring/content/audio_master.h"
 #include "authoring/content/song_sources.h"
@@ -34,8 +35,8 @@ std::vector<CatalogueRow> ReadCatalogue(const std::string& path, std::vector<std
         faults.push_back(fmt::format("catalogue: cannot read '{}': {}", path, error));
         return rows;
     }
-    const nlohmann::json json = nlohmann::json::parse(*bytes, nullptr, false);
-    if (json.is_discarded() || !json.is_object() || !json.contains("songs") || !json["songs"].is_array()) {
+    const nlohmann::json json = engine::ParseJsonText(*bytes).value_or(nlohmann::json());
+    if (!json.is_object() || !json.contains("songs") || !json["songs"].is_array()) {
         faults.push_back(fmt::format("catalogue: '{}' is not an object with a \"songs\" list", path));
         return rows;
     }

@@ -1,6 +1,7 @@
 #include "authoring/tables/check_tables.h"
 
 #include "engine/core/file_io.h"
+#include "engine/core/json_record.h"
 
 #include "authoring/tables/content_ids.h"
 #include "authoring/tables/remote_shapes.h"
@@ -123,8 +124,8 @@ public:
             Problem(path, "missing or unreadable (" + error + ")");
             return std::nullopt;
         }
-        Json json = Json::parse(*bytes, nullptr, false);
-        if (json.is_discarded() || !json.is_object()) {
+        Json json = engine::ParseJsonText(*bytes).value_or(Json());
+        if (!json.is_object()) {
             Problem(path, "is not a JSON object");
             return std::nullopt;
         }

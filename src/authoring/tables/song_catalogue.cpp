@@ -1,6 +1,7 @@
 #include "authoring/tables/song_catalogue.h"
 
 #include "engine/core/file_io.h"
+#include "engine/core/json_record.h"
 
 #include "authoring/tables/content_ids.h"
 
@@ -87,11 +88,12 @@ std::optional<std::vector<CatalogueSong>> ReadSongCatalogue(const std::string& c
         report << "songs: cannot read " << path << ": " << error << "\n";
         return std::nullopt;
     }
-    Json json = Json::parse(*bytes, nullptr, false);
-    if (json.is_discarded()) {
-        report << "songs: " << path << " is not valid JSON\n";
+    std::optional<Json> parsed = engine::ParseJsonText(*bytes, &error);
+    if (!parsed) {
+        report << "songs: " << path << " is " << error << "\n";
         return std::nullopt;
     }
+    Json json = std::move(*parsed);
     const Json* rows = &json;
     if (json.is_object()) {
         auto it = json.find("songs");

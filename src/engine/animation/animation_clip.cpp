@@ -1,6 +1,7 @@
 #include "engine/animation/animation_clip.h"
 
 #include "engine/core/file_io.h"
+#include "engine/core/json_record.h"
 #include "engine/core/log.h"
 #include "engine/core/platform.h"
 #include "engine/loop/player_loop.h"
@@ -61,8 +62,8 @@ float AnimationCurve::Evaluate(float time) const {
 
 std::shared_ptr<const AnimationClip> AnimationClip::Parse(std::string_view jsonText,
                                                           const std::string& sourceName) {
-    const json root = json::parse(jsonText, nullptr, false);
-    if (root.is_discarded() || !root.is_object()) {
+    const json root = ParseJsonText(jsonText).value_or(json());
+    if (!root.is_object()) {
         Debug::LogError(
             fmt::format("Animator: clip is not a JSON object (file='{}'); clip skipped", sourceName));
         return nullptr;

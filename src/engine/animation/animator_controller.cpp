@@ -1,6 +1,7 @@
 #include "engine/animation/animator_controller.h"
 
 #include "engine/core/file_io.h"
+#include "engine/core/json_record.h"
 #include "engine/core/log.h"
 
 #include <fmt/format.h>
@@ -38,8 +39,8 @@ const AnimatorParameter* AnimatorController::FindParameter(std::string_view para
 
 std::shared_ptr<const AnimatorController> AnimatorController::Parse(std::string_view jsonText,
                                                                     const std::string& sourceName) {
-    const json root = json::parse(jsonText, nullptr, false);
-    if (root.is_discarded() || !root.is_object()) {
+    const json root = ParseJsonText(jsonText).value_or(json());
+    if (!root.is_object()) {
         Debug::LogError(
             fmt::format("Animator: controller is not a JSON object (file='{}'); no controller", sourceName));
         return nullptr;

@@ -4,11 +4,38 @@
 
 namespace engine {
 
+bool JsonNestingFits(std::string_view text, std::string* error) {
+    int depth = 0;
+    bool inString = false;
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (inString) {
+            if (c == '\\') {
+                ++i;
+            } else if (c == '"') {
+                inString = false;
+            }
+        } else if (c == '"') {
+            inString = true;
+        } else if (c == '[' || c == '{') {
+            if (++depth > kMaxJsonDepth) {
+                if (error) {
+                    *error = "nested deeper than " + std::to_string(kMaxJsonDepth) + " levels";
+                }
+                return false;
+            }
+        } else if ((c == ']' || c == '}') && depth > 0) {
+            --depth;
+        }
+    }
+    return true;
+}
+
 std::optional<Json> ParseJson(std::string_view text, std::string_view what) {
-    Json parsed = Json::parse(text, nullptr, false);
-    if (parsed.is_discarded()) {
-        Debug::LogError("Json: cannot parse " + std::string(what) + "; ignored");
-        return std::nullopt;
+    std::string error;
+    std::optional<Json> parsed = ParseJsonText(text, &error);
+    if (!parsed) {
+        Debug::LogError("Json: cannot parse " + std::string(what) + " (" + error + "); ignored");
     }
     return parsed;
 }

@@ -3,6 +3,7 @@
 #include "engine/core/log.h"
 
 #include <nlohmann/json.hpp>
+
 #include <optional>
 #include <string>
 #include <string_view>
@@ -30,6 +31,33 @@ bool ReadMember(const Json& object, const char* name, T& field, std::string_view
         Debug::LogWarning("Json: member '" + std::string(name) + "' has the wrong type (" +
                           std::string(source) + "): " + e.what() + "; default kept");
         return false;
+    }
+}
+
+// Arrays and objects nested deeper than this are refused before parsing: the
+// parser and every walk over the result recurse, and a small hostile file
+// would otherwise exhaust the stack.
+inline constexpr int kMaxJsonDepth = 128;
+
+// False, with the reason in *error, when text nests arrays or objects deeper
+// than kMaxJsonDepth. Brackets inside strings do not count.
+bool JsonNestingFits(std::string_view text, std::string* error = nullptr);
+
+// The one way JSON text is parsed, for plain and ordered documents alike:
+// none, with the reason in *error, when the text is too deeply nested or not
+// JSON. Does not log, so callers can report in their own words.
+template <typename J = Json>
+std::optional<J> ParseJsonText(std::string_view text, std::string* error = nullptr) {
+    if (!JsonNestingFits(text, error)) {
+        return std::nullopt;
+    }
+    try {
+        return J::parse(text);
+    } catch (const typename J::exception& e) {
+        if (error) {
+            *error = std::string("not valid JSON (") + e.what() + ")";
+        }
+        return std::nullopt;
     }
 }
 

@@ -1,6 +1,7 @@
 #include "engine/skeleton/skeleton_data.h"
 
 #include "engine/core/file_io.h"
+#include "engine/core/json_record.h"
 #include "engine/core/log.h"
 
 #include <fmt/format.h>
@@ -357,8 +358,8 @@ std::shared_ptr<const SkeletonData> SkeletonData::LoadFile(const std::string& fi
 
 std::shared_ptr<const SkeletonData> SkeletonData::LoadText(std::string_view jsonText,
                                                            const std::string& sourceName) {
-    json root = json::parse(jsonText, nullptr, false);
-    if (root.is_discarded() || !root.is_object()) {
+    json root = ParseJsonText(jsonText).value_or(json());
+    if (!root.is_object()) {
         Debug::LogError(fmt::format("Skeleton: not a JSON object (file='{}'); no skeleton", sourceName));
         return nullptr;
     }

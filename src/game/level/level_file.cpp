@@ -1,6 +1,7 @@
 #include "game/level/level_file.h"
 
 #include "engine/core/file_io.h"
+#include "engine/core/json_record.h"
 #include "engine/core/log.h"
 #include "engine/core/platform.h"
 
@@ -410,10 +411,9 @@ std::optional<LevelData> ReadLevelFile(const std::string& filePath, std::string*
     std::optional<LevelData> level;
     if (const std::optional<std::string> bytes = engine::ReadFileBytes(filePath, &problem); !bytes) {
         problem = fmt::format("cannot read the file ({})", problem);
-    } else if (const nlohmann::json json = nlohmann::json::parse(*bytes, nullptr, false);
-               json.is_discarded()) {
-        problem = "the file is not valid JSON";
-    } else if (level = ParseLevel(json, &problem); level) {
+    } else if (const std::optional<nlohmann::json> json = engine::ParseJsonText(*bytes, &problem); !json) {
+        problem = "the file is " + problem;
+    } else if (level = ParseLevel(*json, &problem); level) {
         const std::vector<std::string> faults = FindLevelFaults(*level);
         if (faults.empty()) {
             return level;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/core/json_record.h"
+
 #include "game/remote/remote_records.h"
 
 #include <nlohmann/json.hpp>
@@ -47,8 +49,8 @@ template <class R> nlohmann::ordered_json RecordToJson(const R& record) {
 // when the text is not a JSON object.
 template <class R>
 std::optional<R> ParseRecord(std::string_view key, std::string_view text, const R& previous) {
-    const nlohmann::json json = nlohmann::json::parse(text, nullptr, false);
-    if (json.is_discarded() || !json.is_object())
+    const nlohmann::json json = engine::ParseJsonText(text).value_or(nlohmann::json());
+    if (!json.is_object())
         return std::nullopt;
     const nlohmann::json kept = RecordToJson(previous);
     R record{};

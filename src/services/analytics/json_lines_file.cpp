@@ -1,6 +1,7 @@
 #include "services/analytics/json_lines_file.h"
 
 #include "engine/core/file_io.h"
+#include "engine/core/json_record.h"
 #include "engine/core/log.h"
 
 #include <fmt/format.h>
@@ -82,13 +83,13 @@ std::vector<nlohmann::ordered_json> JsonLinesFile::ReadAll(const std::string& pa
         if (line.empty()) {
             continue;
         }
-        nlohmann::ordered_json record = nlohmann::ordered_json::parse(line, nullptr, false);
-        if (record.is_discarded() || !record.is_object()) {
+        std::optional<nlohmann::ordered_json> record = engine::ParseJsonText<nlohmann::ordered_json>(line);
+        if (!record || !record->is_object()) {
             engine::Debug::LogWarning(
                 fmt::format("{}: line {} of {} is damaged; skipped", area, number, path));
             continue;
         }
-        records.push_back(std::move(record));
+        records.push_back(std::move(*record));
     }
     return records;
 }

@@ -1,5 +1,6 @@
 #include "services/remote_config/remote_config_service.h"
 
+#include "engine/core/json_record.h"
 #include "engine/core/log.h"
 #include "engine/loop/player_loop.h"
 #include "engine/resources/resources.h"
@@ -87,12 +88,15 @@ FetchAnswer Failed(std::string error) {
 
 // The answer's text as key to value text.
 FetchAnswer ParseAnswer(const std::string& text, const std::string& where) {
-    nlohmann::json json = nlohmann::json::parse(text, nullptr, false);
-    if (json.is_discarded() || !json.is_object())
+    std::string error;
+    const std::optional<nlohmann::json> json = engine::ParseJsonText(text, &error);
+    if (!json)
+        return Failed("the answer from " + where + " is " + error);
+    if (!json->is_object())
         return Failed("the answer from " + where + " is not a JSON object");
     FetchAnswer answer;
     answer.outcome = FetchOutcome::Success;
-    for (auto it = json.begin(); it != json.end(); ++it)
+    for (auto it = json->begin(); it != json->end(); ++it)
         answer.values[it.key()] = it->is_string() ? it->get<std::string>() : it->dump();
     return answer;
 }

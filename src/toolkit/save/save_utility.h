@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/core/json_record.h"
 #include "engine/core/log.h"
 #include "engine/core/platform.h"
 
@@ -97,13 +98,11 @@ private:
     }
 
     static std::optional<T> FromJsonText(const std::string& text, std::string& error) {
-        SaveJson record;
-        try {
-            record = SaveJson::parse(text);
-        } catch (const SaveJson::exception& e) {
-            error = e.what();
+        std::optional<SaveJson> document = engine::ParseJsonText<SaveJson>(text, &error);
+        if (!document) {
             return std::nullopt;
         }
+        SaveJson& record = *document;
         if (!record.is_object() || !record.contains("value")) {
             error = "the file holds no 'value'";
             return std::nullopt;

@@ -4,11 +4,14 @@
 #include "engine/core/platform.h"
 #include "engine/core/player_prefs.h"
 
-#include "temp_folder.h"
+#include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
-#include <gtest/gtest.h>
+
+#include "temp_folder.h"
 
 using namespace engine;
 
@@ -53,6 +56,21 @@ TEST_F(PrefsTest, DamagedFileIsKeptAsideAndTheStoreStartsEmpty) {
     EXPECT_EQ(PlayerPrefs::GetInt("SessionCount"), 5);
 }
 
+TEST_F(PrefsTest, TooDeeplyNestedFileIsKeptAsideLikeADamagedOne) {
+    std::ofstream(folder.path / "prefs.json") << std::string(200000, '[');
+    LogCapture log;
+    EXPECT_EQ(PlayerPrefs::GetInt("SessionCount", -1), -1);
+    EXPECT_TRUE(std::filesystem::exists(folder.path / "prefs.json.bad"));
+    EXPECT_EQ(log.Count(LogLevel::Error, "nested deeper"), 1);
+
+    // A second damaged file does not replace the first one kept aside.
+    std::ofstream(folder.path / "prefs.json") << "[";
+    PlayerPrefs::Reload();
+    EXPECT_EQ(PlayerPrefs::GetInt("SessionCount", -1), -1);
+    EXPECT_EQ(ReadFileBytes(folder.Str() + "/prefs.json.bad").value().size(), 200000u);
+    EXPECT_EQ(ReadFileBytes(folder.Str() + "/prefs.json.bad.2").value(), "[");
+}
+
 TEST(FileIo, AtomicWriteReplacesWholeFileAndLeavesNoTemp) {
     TempFolder folder;
     std::string path = folder.Str() + "/a.dat";
@@ -63,6 +81,79 @@ TEST(FileIo, AtomicWriteReplacesWholeFileAndLeavesNoTemp) {
     std::string error;
     EXPECT_FALSE(WriteFileAtomic(folder.Str() + "/missing/b.dat", "x", &error));
     EXPECT_FALSE(error.empty());
+}
+
+TEST(FileIo, ReadsOnlyRegularFilesUpToTheCap) {
+    TempFolder folder;
+    const std::string fifo = folder.Str() + "/fifo";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    const std::string big = folder.Str() + "/big";
+    std::ofstream(big) << std::string(100, 'x');
+    struct Case {
+        std::string path;
+        std::size_t maxBytes;
+        bool isRead;
+    };
+    for (const Case& c :
+         {Case{"/dev/zero", kMaxReadBytes, false}, Case{fifo, kMaxReadBytes, false},
+          Case{folder.Str(), kMaxReadBytes, false}, Case{big, 99, false}, Case{big, 100, true}}) {
+        SCOPED_TRACE(c.path);
+        std::string error;
+        EXPECT_EQ(ReadFileBytes(c.path, &error, c.maxBytes).has_value(), c.isRead) << error;
+    }
+}
+
+TEST(FileIo, ReplaceLeavesAnythingButARegularFileAlone) {
+    TempFolder folder;
+    const std::string fifo = folder.Str() + "/fifo";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    const std::string target = folder.Str() + "/target";
+    std::ofstream(target) << "kept";
+    const std::string link = folder.Str() + "/link";
+    std::filesystem::create_symlink(target, link);
+    for (const std::string& path : {std::string("/dev/null"), fifo, link, folder.Str()}) {
+        SCOPED_TRACE(path);
+        const auto type = std::filesystem::symlink_status(path).type();
+        std::string error;
+        EXPECT_FALSE(ReplaceableFileFault(path).empty());
+        EXPECT_FALSE(WriteFileAtomic(path, "report", &error));
+        EXPECT_FALSE(error.empty());
+        EXPECT_EQ(std::filesystem::symlink_status(path).type(), type);
+    }
+    EXPECT_EQ(ReadFileBytes(target).value(), "kept");
+    EXPECT_TRUE(ReplaceableFileFault(target).empty());
+    EXPECT_TRUE(ReplaceableFileFault(folder.Str() + "/new").empty());
+}
+
+TEST(JsonRecord, NestingDeeperThanTheLimitIsRefusedBeforeParsing) {
+    auto nested = [](int depth, const std::string& inner = "") {
+        std::string text;
+        for (int i = 0; i < depth; ++i) {
+            text += i % 2 ? "[" : "{\"a\":";
+        }
+        text += inner.empty() ? "1" : inner;
+        for (int i = depth - 1; i >= 0; --i) {
+            text += i % 2 ? "]" : "}";
+        }
+        return text;
+    };
+    struct Case {
+        const char* what;
+        std::string text;
+        bool isParsed;
+    };
+    const Case cases[] = {
+        {"at the limit", nested(kMaxJsonDepth), true},
+        {"one past the limit", nested(kMaxJsonDepth + 1), false},
+        {"unclosed, huge", std::string(200000, '['), false},
+        {"brackets inside strings", nested(4, "\"" + std::string(500, '[') + "\\\"{\""), true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string error;
+        EXPECT_EQ(ParseJsonText(c.text, &error).has_value(), c.isParsed) << error;
+        EXPECT_EQ(ParseJsonText<nlohmann::ordered_json>(c.text).has_value(), c.isParsed);
+    }
 }
 
 TEST(JsonRecord, MissingMemberKeepsDefaultAndWrongTypeIsLogged) {

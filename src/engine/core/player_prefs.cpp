@@ -20,7 +20,9 @@ PrefsState& State() {
     return state;
 }
 
-std::string PrefsPath() { return Application::persistentDataPath() + "/prefs.json"; }
+std::string PrefsPath() {
+    return Application::persistentDataPath() + "/prefs.json";
+}
 
 PrefsState& Loaded() {
     PrefsState& state = State();
@@ -36,15 +38,20 @@ PrefsState& Loaded() {
     }
     std::string error;
     auto bytes = ReadFileBytes(path, &error);
-    Json parsed = bytes ? Json::parse(*bytes, nullptr, false) : Json();
-    if (bytes && !parsed.is_discarded() && parsed.is_object()) {
-        state.values = std::move(parsed);
+    std::optional<Json> parsed = bytes ? ParseJsonText(*bytes, &error) : std::nullopt;
+    if (parsed && parsed->is_object()) {
+        state.values = std::move(*parsed);
         return state;
     }
-    std::error_code ec;
-    std::filesystem::rename(path, path + ".bad", ec);
-    Debug::LogError("PlayerPrefs: cannot read file='" + path + "' (" + (bytes ? "not a JSON object" : error) +
-                    "); kept as prefs.json.bad, starting empty");
+    if (parsed) {
+        error = "not a JSON object";
+    }
+    std::string asideError;
+    const std::optional<std::string> aside = SetFileAside(path, &asideError);
+    Debug::LogError("PlayerPrefs: cannot read file='" + path + "' (" + error + "); " +
+                    (aside ? "kept as '" + std::filesystem::path(*aside).filename().string() + "'"
+                           : "not kept (" + asideError + ")") +
+                    ", starting empty");
     return state;
 }
 
@@ -78,16 +85,28 @@ template <typename T> void Set(const std::string& key, const T& value) {
 
 } // namespace
 
-int PlayerPrefs::GetInt(const std::string& key, int defaultValue) { return Get(key, defaultValue); }
-float PlayerPrefs::GetFloat(const std::string& key, float defaultValue) { return Get(key, defaultValue); }
+int PlayerPrefs::GetInt(const std::string& key, int defaultValue) {
+    return Get(key, defaultValue);
+}
+float PlayerPrefs::GetFloat(const std::string& key, float defaultValue) {
+    return Get(key, defaultValue);
+}
 std::string PlayerPrefs::GetString(const std::string& key, const std::string& defaultValue) {
     return Get(key, defaultValue);
 }
-void PlayerPrefs::SetInt(const std::string& key, int value) { Set(key, value); }
-void PlayerPrefs::SetFloat(const std::string& key, float value) { Set(key, value); }
-void PlayerPrefs::SetString(const std::string& key, const std::string& value) { Set(key, value); }
+void PlayerPrefs::SetInt(const std::string& key, int value) {
+    Set(key, value);
+}
+void PlayerPrefs::SetFloat(const std::string& key, float value) {
+    Set(key, value);
+}
+void PlayerPrefs::SetString(const std::string& key, const std::string& value) {
+    Set(key, value);
+}
 
-bool PlayerPrefs::HasKey(const std::string& key) { return Loaded().values.contains(key); }
+bool PlayerPrefs::HasKey(const std::string& key) {
+    return Loaded().values.contains(key);
+}
 
 void PlayerPrefs::DeleteKey(const std::string& key) {
     PrefsState& state = Loaded();
@@ -104,6 +123,8 @@ void PlayerPrefs::DeleteAll() {
 
 void PlayerPrefs::Save() {}
 
-void PlayerPrefs::Reload() { State().loaded = false; }
+void PlayerPrefs::Reload() {
+    State().loaded = false;
+}
 
 } // namespace engine

@@ -139,10 +139,28 @@ SaveText ReadSaveText(const SaveKeyInfo& key) {
 
 void SetDamagedFileAside(const SaveKeyInfo& key) {
     std::string path = SaveFilePath(key);
-    std::string aside = path + ".bad";
-    if (std::rename(path.c_str(), aside.c_str()) != 0) {
-        engine::Debug::LogWarning("SaveData: could not keep the damaged file '" + path + "' as '" + aside +
-                                  "': " + std::strerror(errno) + "; it will be overwritten");
+    std::string error;
+    if (!engine::SetFileAside(path, &error)) {
+        engine::Debug::LogWarning("SaveData: could not keep the damaged file '" + path + "': " + error +
+                                  "; it will be overwritten");
+    }
+}
+
+void RemoveStaleTempFiles() {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    const fs::path folder = engine::Application::persistentDataPath();
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        std::error_code typeError;
+        if (!name.ends_with(".dat.tmp") || !it->is_regular_file(typeError)) {
+            continue;
+        }
+        std::error_code removeError;
+        if (!fs::remove(it->path(), removeError)) {
+            engine::Debug::LogWarning("SaveData: could not remove the unfinished write '" +
+                                      it->path().string() + "': " + removeError.message());
+        }
     }
 }
 

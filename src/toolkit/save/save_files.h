@@ -38,9 +38,14 @@ struct SaveText {
 
 SaveText ReadSaveText(const SaveKeyInfo& key);
 
-// Renames a damaged file to <file>.bad (replacing an older one), so that the
-// player's data can still be looked at after the default is written over it.
+// Renames a damaged file to <file>.bad (<file>.bad.2, ... when older damaged
+// copies are kept), so that the player's data can still be looked at after
+// the default is written over it.
 void SetDamagedFileAside(const SaveKeyInfo& key);
+
+// Removes the <name>.dat.tmp files a killed run left behind: each is a write
+// that never finished, while its .dat still holds the last complete value.
+void RemoveStaleTempFiles();
 
 } // namespace detail
 

@@ -41,6 +41,7 @@ void SaveGameData::LoadAllData() {
     for (const std::string& line : SaveFileNameClashes()) {
         engine::Debug::LogError(line);
     }
+    detail::RemoveStaleTempFiles();
     host->ResetRecord();
     host->LoadRecord();
     OnAllDataLoaded();

@@ -134,10 +134,14 @@ TEST_F(SaveUtilityTest, DamagedFileIsSetAsideAndReplacedByTheHeldValue) {
         {"value of another kind", Xor(R"({"value":"1"})", device)},
         {"number out of range", Xor(R"({"value":1e20})", device)},
         {"empty file", ""},
+        {"nested too deep", Xor("{\"value\":" + std::string(100000, '[') + "}", device)},
     };
     const std::filesystem::path file = folder / FileNameOf("Ticket");
+    // Each damaged copy is kept under a name of its own, the first as .bad.
+    int copy = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
+        ++copy;
         log.Clear();
         std::filesystem::create_directories(folder);
         savetest::WriteRaw(file, c.raw);
@@ -147,7 +151,8 @@ TEST_F(SaveUtilityTest, DamagedFileIsSetAsideAndReplacedByTheHeldValue) {
 
         EXPECT_EQ(held, 3);
         EXPECT_EQ(Decoded("Ticket"), R"({"value":3})");
-        EXPECT_EQ(savetest::ReadRaw(file.string() + ".bad"), c.raw);
+        EXPECT_EQ(savetest::ReadRaw(file.string() + ".bad" + (copy == 1 ? "" : "." + std::to_string(copy))),
+                  c.raw);
         std::vector<engine::LogEntry> lines = log.Entries();
         ASSERT_EQ(lines.size(), 2u);
         EXPECT_EQ(lines[0].level, engine::LogLevel::Info);
@@ -155,6 +160,7 @@ TEST_F(SaveUtilityTest, DamagedFileIsSetAsideAndReplacedByTheHeldValue) {
         EXPECT_EQ(lines[1].level, engine::LogLevel::Error);
         EXPECT_EQ(lines[1].message.rfind("Ticket : ", 0), 0u) << lines[1].message;
     }
+    EXPECT_EQ(savetest::ReadRaw(file.string() + ".bad"), cases[0].raw);
 }
 
 TEST_F(SaveUtilityTest, WriteFailureIsLoggedAndTheValueKept) {
@@ -202,6 +208,19 @@ TEST_F(SaveUtilityTest, WriteFailureIsLoggedAndTheValueKept) {
         EXPECT_FALSE(std::filesystem::exists(folder / FileNameOf("Ticket")));
         engine::Application::SetPersistentDataPath(folder.string());
     }
+}
+
+TEST_F(SaveUtilityTest, FailedWriteNamesTheRealCause) {
+    // A temporary file that lands on /dev/full fails the way a full disk does.
+    std::filesystem::create_directories(folder);
+    const std::filesystem::path file = folder / FileNameOf("Ticket");
+    std::filesystem::create_symlink("/dev/full", file.string() + ".tmp");
+
+    EXPECT_FALSE(SaveUtility<int>().SaveData(kTicket, 5));
+    std::vector<std::string> errors = log.Messages(engine::LogLevel::Error);
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find(std::strerror(ENOSPC)), std::string::npos) << errors[0];
+    EXPECT_FALSE(std::filesystem::exists(file));
 }
 
 TEST_F(SaveUtilityTest, DeleteAllSaveRemovesOnlyDatFilesOfTheFolder) {
@@ -255,6 +274,22 @@ TEST_F(SaveUtilityTest, KeysEncodingToOneFileNameKeepFilesOfTheirOwn) {
     SaveGameData::LoadAllData();
     EXPECT_EQ(host.first, 10);
     EXPECT_EQ(host.second, 21);
+    SaveRecordHost::Register(nullptr);
+}
+
+TEST_F(SaveUtilityTest, LoadRemovesUnfinishedWritesAndKeepsOtherFiles) {
+    ClashingKeysHost host;
+    SaveRecordHost::Register(&host);
+    std::filesystem::create_directories(folder);
+    for (const char* name : {"1.dat.tmp", "2.dat.tmp", "notes.tmp", "3.dat"}) {
+        savetest::WriteRaw(folder / name, "x");
+    }
+    SaveGameData::LoadAllData();
+    const std::set<std::string> names = FileNames();
+    EXPECT_FALSE(names.contains("1.dat.tmp"));
+    EXPECT_FALSE(names.contains("2.dat.tmp"));
+    EXPECT_TRUE(names.contains("notes.tmp"));
+    EXPECT_TRUE(names.contains("3.dat"));
     SaveRecordHost::Register(nullptr);
 }
 

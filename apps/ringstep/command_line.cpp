@@ -2,14 +2,20 @@
 
 #include "engine/audio/audio_clip.h"
 #include "engine/audio/audio_decode.h"
+#include "engine/core/file_io.h"
 #include "engine/core/platform.h"
 #include "engine/render/frame_capture.h"
 
 #include "game/level/level_file.h"
 
 #include <CLI/CLI.hpp>
+#include <fcntl.h>
+#include <unistd.h>
 
+#include <cerrno>
+#include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <iostream>
 
@@ -23,7 +29,8 @@ namespace {
 std::string SongFault(const std::string& contentDir, const std::string& clipPath) {
     for (const std::string& extension : engine::kClipExtensions) {
         const std::string file = contentDir + "/Resources/" + clipPath + extension;
-        if (!std::filesystem::is_regular_file(file)) {
+        std::error_code ec;
+        if (!std::filesystem::is_regular_file(file, ec)) {
             continue;
         }
         std::string error;
@@ -34,6 +41,29 @@ std::string SongFault(const std::string& contentDir, const std::string& clipPath
     }
     return "its song '" + clipPath + "' is missing (no .ogg, .wav or .flac of that name under " + contentDir +
            "/Resources)";
+}
+
+// Empty when an output file can be made at path now; otherwise why not. The
+// file is tried for real, so a folder the run cannot write is found before the
+// run rather than after it.
+std::string OutputFault(const std::string& path) {
+    if (std::string fault = engine::ReplaceableFileFault(path); !fault.empty()) {
+        return fault;
+    }
+    const std::string probe = path + ".tmp";
+    const int fd = ::open(probe.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        return "cannot write '" + path + "': " + std::strerror(errno);
+    }
+    ::close(fd);
+    ::unlink(probe.c_str());
+    return {};
+}
+
+// Empty when path is a regular file that can be read whole; otherwise why not.
+std::string InputFault(const std::string& path) {
+    std::string error;
+    return engine::ReadFileBytes(path, &error) ? std::string() : "'" + path + "': " + error;
 }
 
 std::string FromEnvironment(const char* name) {
@@ -108,16 +138,19 @@ ParseOutcome ParseCommandLine(int argc, char** argv) {
     if (*songOpt) {
         options.song = song;
     }
-    // A file to write at the end must have its folder now, not fail after the run.
-    auto hasFolder = [](const char* flag, const std::string& path) {
-        const std::filesystem::path folder = std::filesystem::path(path).parent_path();
-        if (!folder.empty() && !std::filesystem::is_directory(folder)) {
-            std::cerr << "ringstep: " << flag << ": the folder '" << folder.string() << "' does not exist\n";
+    // Files written at the end must be writable now, not found unwritable after the run.
+    auto refuse = [](const char* flag, const std::string& fault) {
+        if (fault.empty()) {
             return false;
         }
+        std::cerr << "ringstep: " << flag << ": " << fault << "\n";
         return true;
     };
-    if (!options.report.empty() && !hasFolder("--report", options.report)) {
+    if (!options.report.empty() && refuse("--report", OutputFault(options.report))) {
+        return {std::nullopt, 2};
+    }
+    if (*secondsOpt && !std::isfinite(seconds)) {
+        std::cerr << "ringstep: --seconds: expected a finite number of seconds\n";
         return {std::nullopt, 2};
     }
     if (*framesOpt) {
@@ -135,7 +168,7 @@ ParseOutcome ParseCommandLine(int argc, char** argv) {
             std::cerr << "ringstep: --audio-out needs --headless (a window plays to the sound card)\n";
             return {std::nullopt, 2};
         }
-        if (!hasFolder("--audio-out", options.audioOut)) {
+        if (refuse("--audio-out", OutputFault(options.audioOut))) {
             return {std::nullopt, 2};
         }
     }
@@ -150,11 +183,19 @@ ParseOutcome ParseCommandLine(int argc, char** argv) {
     if (!options.remoteConfig.empty()) {
         const std::string& source = options.remoteConfig;
         bool isUrl = source.rfind("http://", 0) == 0 || source.rfind("https://", 0) == 0;
-        if (!isUrl && !std::filesystem::is_regular_file(source)) {
+        std::error_code ec;
+        if (!isUrl && !std::filesystem::is_regular_file(source, ec)) {
             std::cerr << "ringstep: --remote-config: '" << source
                       << "' is neither an http(s) URL nor a file\n";
             return {std::nullopt, 2};
         }
+        if (!isUrl && refuse("--remote-config", InputFault(source))) {
+            return {std::nullopt, 2};
+        }
+    }
+    if (!options.analyticsConfig.empty() &&
+        refuse("--analytics-config", InputFault(options.analyticsConfig))) {
+        return {std::nullopt, 2};
     }
     if (options.dataDir.empty()) {
         options.dataDir = FromEnvironment("RINGSTEP_DATA_DIR");
@@ -167,7 +208,8 @@ ParseOutcome ParseCommandLine(int argc, char** argv) {
     }
     if (options.contentDir.empty()) {
         options.contentDir = RINGSTEP_CONTENT_DIR;
-        if (!std::filesystem::is_directory(options.contentDir)) {
+        std::error_code ec;
+        if (!std::filesystem::is_directory(options.contentDir, ec)) {
             std::cerr << "ringstep: the content folder '" << options.contentDir
                       << "' is missing; pass --content-dir DIR\n";
             return {std::nullopt, 2};
@@ -189,6 +231,18 @@ ParseOutcome ParseCommandLine(int argc, char** argv) {
     }
     if (options.logFile.empty()) {
         options.logFile = options.dataDir + "/logs/ringstep.log";
+    } else {
+        // The log is appended to: a missing or regular file, never a FIFO or device that would block.
+        std::error_code ec;
+        const auto type = std::filesystem::symlink_status(options.logFile, ec).type();
+        if (ec && type != std::filesystem::file_type::not_found) {
+            std::cerr << "ringstep: --log-file: '" << options.logFile << "': " << ec.message() << "\n";
+            return {std::nullopt, 2};
+        }
+        if (type != std::filesystem::file_type::not_found && type != std::filesystem::file_type::regular) {
+            std::cerr << "ringstep: --log-file: '" << options.logFile << "' is not a regular file\n";
+            return {std::nullopt, 2};
+        }
     }
     return {options, 0};
 }

@@ -1,3 +1,4 @@
+#include "engine/core/file_io.h"
 #include "engine/core/log.h"
 #include "engine/core/platform.h"
 #include "engine/driver/script_runner.h"
@@ -22,6 +23,13 @@ int main(int argc, char** argv) {
     }
     const LaunchOptions& options = *parsed.options;
 
+    // Two games on one folder would each overwrite the other's progress.
+    std::string lockError;
+    if (!engine::EnsureFolder(options.dataDir, &lockError) ||
+        !engine::LockFolderForThisProcess(options.dataDir, &lockError)) {
+        std::cerr << "ringstep: --data-dir: " << lockError << "\n";
+        return 2;
+    }
     engine::logging::SetLogFile(options.logFile);
     engine::Application::SetPersistentDataPath(options.dataDir);
     engine::Application::SetContentPath(options.contentDir);

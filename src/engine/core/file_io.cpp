@@ -1,6 +1,7 @@
 #include "engine/core/file_io.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -174,6 +175,35 @@ std::optional<std::string> SetFileAside(const std::string& path, std::string* er
     }
     SetError(error, "already " + std::to_string(kMaxCopies) + " damaged copies kept");
     return std::nullopt;
+}
+
+bool LockFolderForThisProcess(const std::string& folder, std::string* error) {
+    const std::string path = folder + "/ringstep.lock";
+    const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        SetError(error, "cannot open '" + path + "': " + std::strerror(errno));
+        return false;
+    }
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        const int cause = errno;
+        char holder[32] = {};
+        const ssize_t n = ::pread(fd, holder, sizeof holder - 1, 0);
+        ::close(fd);
+        if (cause == EWOULDBLOCK) {
+            const std::string pid = n > 0 ? std::string(holder, static_cast<size_t>(n)) : "unknown";
+            SetError(error, "the folder '" + folder + "' is in use by process " +
+                                pid.substr(0, pid.find_first_of("\n ")));
+        } else {
+            SetError(error, "cannot lock '" + path + "': " + std::strerror(cause));
+        }
+        return false;
+    }
+    const std::string pid = std::to_string(::getpid()) + "\n";
+    if (::ftruncate(fd, 0) != 0 || ::pwrite(fd, pid.data(), pid.size(), 0) < 0) {
+        // The lock holds all the same; only the name of the holder is missing.
+    }
+    // fd stays open on purpose: the lock lives as long as the process.
+    return true;
 }
 
 } // namespace engine

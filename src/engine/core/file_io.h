@@ -37,4 +37,10 @@ bool EnsureFolder(const std::string& path, std::string* error = nullptr);
 // name used, or none with the reason in *error.
 std::optional<std::string> SetFileAside(const std::string& path, std::string* error = nullptr);
 
+// Takes an exclusive lock on <folder>/ringstep.lock for the rest of the
+// process (the system drops it when the process ends, however it ends), and
+// writes this process's id into it. False when another process holds it, with
+// *error saying which; false too when the lock file cannot be made.
+bool LockFolderForThisProcess(const std::string& folder, std::string* error = nullptr);
+
 } // namespace engine

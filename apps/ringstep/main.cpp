@@ -72,6 +72,8 @@ int main(int argc, char** argv) {
         script = std::make_unique<engine::InputScriptRunner>(options.driver.actions);
     }
     int exitCode = engine::Runtime::Run(settings, [&] { return StartGame(options, watcher); });
+    // Workers must be gone before the network and TLS libraries are torn down at exit.
+    services::RemoteConfigService::Shutdown();
     if (!options.driver.dumpUi.empty() && !engine::UiInspector::WriteDump(options.driver.dumpUi) &&
         exitCode == 0) {
         exitCode = 1;

@@ -1,5 +1,6 @@
 #include "services/remote_config/remote_config_service.h"
 
+#include "engine/core/file_io.h"
 #include "engine/core/json_record.h"
 #include "engine/core/log.h"
 #include "engine/loop/player_loop.h"
@@ -10,8 +11,13 @@
 #include <httplib.h>
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+#include <condition_variable>
 #include <filesystem>
-#include <fstream>
+#include <memory>
+#include <mutex>
 #include <optional>
 #include <thread>
 #include <utility>
@@ -32,6 +38,14 @@ struct FetchAnswer {
     std::string error;
 };
 
+// Ends a running fetch early: at its deadline, or when the game shuts down.
+// The worker's watch thread waits on it and stops the client's socket.
+struct FetchStop {
+    std::mutex mutex;
+    std::condition_variable changed;
+    bool isCancelled = false;
+};
+
 struct ServiceState {
     RemoteConfigSettings settings;
     Values fetched;
@@ -42,6 +56,9 @@ struct ServiceState {
     std::optional<Clock::time_point> lastSuccess;
     bool isFetching = false;
     std::thread worker;
+    // Set by the worker as its last step, so shutdown can wait for it with a bound.
+    std::shared_ptr<std::atomic<bool>> isWorkerDone;
+    std::shared_ptr<FetchStop> stop = std::make_shared<FetchStop>();
     // Bumped on every reset, so that a worker's late answer cannot land in a
     // later world.
     int generation = 0;
@@ -53,6 +70,8 @@ void ResetState() {
     ServiceState& s = State();
     if (s.worker.joinable())
         s.worker.join();
+    s.isWorkerDone.reset();
+    s.stop = std::make_shared<FetchStop>();
     const int generation = s.generation + 1;
     s.settings = {};
     s.fetched.clear();
@@ -102,20 +121,27 @@ FetchAnswer ParseAnswer(const std::string& text, const std::string& where) {
 }
 
 FetchAnswer FetchFile(const std::string& path, std::size_t maxBytes) {
-    std::error_code ec;
-    const auto size = std::filesystem::file_size(path, ec);
-    if (ec)
-        return Failed("cannot read '" + path + "': " + ec.message());
-    if (size > maxBytes)
-        return Failed("'" + path + "' is larger than " + std::to_string(maxBytes) + " bytes");
-    std::ifstream in(path, std::ios::binary);
-    std::string text(static_cast<std::size_t>(size), '\0');
-    if (!in.read(text.data(), static_cast<std::streamsize>(size)))
-        return Failed("cannot read '" + path + "'");
-    return ParseAnswer(text, "'" + path + "'");
+    std::string error;
+    const std::optional<std::string> text = engine::ReadFileBytes(path, &error, maxBytes);
+    if (!text)
+        return Failed("cannot read '" + path + "': " + error);
+    return ParseAnswer(*text, "'" + path + "'");
 }
 
-FetchAnswer FetchUrl(const std::string& url, const RemoteConfigSettings& settings) {
+// A Retry-After in seconds, clamped to a day; none when it is not a finite number.
+std::optional<double> RetryAfterSec(const std::string& text) {
+    double value = 0.0;
+    try {
+        value = std::stod(text);
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
+    if (!std::isfinite(value))
+        return std::nullopt;
+    return std::clamp(value, 0.0, 86400.0);
+}
+
+FetchAnswer FetchUrl(const std::string& url, const RemoteConfigSettings& settings, FetchStop& stop) {
     const std::size_t schemeEnd = url.find("://");
     const std::size_t pathStart = url.find('/', schemeEnd + 3);
     const std::string origin = pathStart == std::string::npos ? url : url.substr(0, pathStart);
@@ -132,9 +158,32 @@ FetchAnswer FetchUrl(const std::string& url, const RemoteConfigSettings& setting
     std::string body;
     bool isOversize = false;
     const auto started = std::chrono::steady_clock::now();
+    // The client's time-outs apply to each read; a server dripping a byte at a
+    // time would hold the fetch for ever. A watch thread ends it at the deadline.
+    const auto deadline = started + std::chrono::duration_cast<std::chrono::steady_clock::duration>(timeout);
+    std::atomic<bool> isStopped{false};
+    bool isFinished = false;
+    std::thread watch([&] {
+        std::unique_lock lock(stop.mutex);
+        stop.changed.wait_until(lock, deadline, [&] { return isFinished || stop.isCancelled; });
+        if (!isFinished) {
+            isStopped = true;
+            client.stop();
+        }
+    });
+    const auto endWatch = [&] {
+        {
+            std::lock_guard lock(stop.mutex);
+            isFinished = true;
+        }
+        stop.changed.notify_all();
+        watch.join();
+    };
     httplib::Result result = client.Get(
         path, httplib::Headers{{"Accept", "application/json"}}, [](const httplib::Response&) { return true; },
         [&](const char* data, std::size_t length) {
+            if (isStopped || std::chrono::steady_clock::now() >= deadline)
+                return false;
             if (body.size() + length > settings.maxBytes) {
                 isOversize = true;
                 return false;
@@ -142,6 +191,7 @@ FetchAnswer FetchUrl(const std::string& url, const RemoteConfigSettings& setting
             body.append(data, length);
             return true;
         });
+    endWatch();
     if (isOversize)
         return Failed("the answer from '" + url + "' is larger than " + std::to_string(settings.maxBytes) +
                       " bytes");
@@ -149,8 +199,7 @@ FetchAnswer FetchUrl(const std::string& url, const RemoteConfigSettings& setting
         const httplib::Error error = result.error();
         const auto elapsed = std::chrono::steady_clock::now() - started;
         // A read that fails after the whole time-out is a server that said nothing.
-        if (error == httplib::Error::ConnectionTimeout ||
-            (error == httplib::Error::Read && elapsed >= timeout * 0.9)) {
+        if (error == httplib::Error::ConnectionTimeout || isStopped || elapsed >= timeout * 0.9) {
             FetchAnswer answer =
                 Failed(fmt::format("no answer from '{}' within {} s", url, settings.timeoutSec));
             answer.outcome = FetchOutcome::TimedOut;
@@ -162,12 +211,9 @@ FetchAnswer FetchUrl(const std::string& url, const RemoteConfigSettings& setting
         FetchAnswer answer;
         answer.outcome = FetchOutcome::Throttled;
         answer.throttleSec = settings.throttleSec;
-        if (result->has_header("Retry-After")) {
-            try {
-                answer.throttleSec = std::stod(result->get_header_value("Retry-After"));
-            } catch (const std::exception&) {
-            }
-        }
+        if (result->has_header("Retry-After"))
+            answer.throttleSec =
+                RetryAfterSec(result->get_header_value("Retry-After")).value_or(settings.throttleSec);
         answer.error = "fetches are throttled";
         return answer;
     }
@@ -176,9 +222,9 @@ FetchAnswer FetchUrl(const std::string& url, const RemoteConfigSettings& setting
     return ParseAnswer(body, "'" + url + "'");
 }
 
-FetchAnswer FetchFrom(const std::string& source, const RemoteConfigSettings& settings) {
+FetchAnswer FetchFrom(const std::string& source, const RemoteConfigSettings& settings, FetchStop& stop) {
     if (IsHttpUrl(source))
-        return FetchUrl(source, settings);
+        return FetchUrl(source, settings, stop);
     return FetchFile(source, settings.maxBytes);
 }
 
@@ -269,10 +315,12 @@ void RemoteConfigService::FetchAsync(double cacheExpirationSec, FetchCallback do
                                    ? engine::Resources::ResourceRoot() + "/RemoteDefaults.json"
                                    : settings.source;
     const int generation = s.generation;
-    s.worker = std::thread([source, settings, generation, done = std::move(done)]() mutable {
+    s.isWorkerDone = std::make_shared<std::atomic<bool>>(false);
+    s.worker = std::thread([source, settings, generation, stop = s.stop, isDone = s.isWorkerDone,
+                            done = std::move(done)]() mutable {
         FetchAnswer answer;
         try {
-            answer = FetchFrom(source, settings);
+            answer = FetchFrom(source, settings, *stop);
         } catch (const std::exception& e) {
             answer = Failed(std::string("fetch threw: ") + e.what());
         }
@@ -281,6 +329,7 @@ void RemoteConfigService::FetchAsync(double cacheExpirationSec, FetchCallback do
                 if (State().generation == generation)
                     ApplyAnswer(std::move(answer), done);
             });
+        *isDone = true;
     });
 }
 
@@ -324,6 +373,27 @@ void RemoteConfigService::WaitForPendingWork() {
     ServiceState& s = State();
     if (s.worker.joinable())
         s.worker.join();
+}
+
+bool RemoteConfigService::Shutdown(double boundSec) {
+    ServiceState& s = State();
+    if (!s.worker.joinable())
+        return true;
+    {
+        std::lock_guard lock(s.stop->mutex);
+        s.stop->isCancelled = true;
+    }
+    s.stop->changed.notify_all();
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::duration<double>(boundSec);
+    while (!*s.isWorkerDone && std::chrono::steady_clock::now() < giveUp)
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    if (!*s.isWorkerDone) {
+        engine::Debug::LogWarning("RemoteConfigService: the fetch did not stop in time; left running");
+        s.worker.detach();
+        return false;
+    }
+    s.worker.join();
+    return true;
 }
 
 } // namespace services

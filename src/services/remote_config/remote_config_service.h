@@ -85,6 +85,12 @@ public:
     // Blocks until the fetch worker, if any, has finished; its completion
     // then runs on the next frame. For tests and shutdown.
     static void WaitForPendingWork();
+
+    // Cancels a running fetch and joins its worker, waiting at most boundSec;
+    // call before the process ends, while the network libraries still work.
+    // False when the worker did not stop in time (it is then left running).
+    // Its completion never runs: the frame loop has stopped.
+    static bool Shutdown(double boundSec = 1.0);
 };
 
 } // namespace services

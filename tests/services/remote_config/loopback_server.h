@@ -28,6 +28,17 @@ public:
                 released.wait_for(lock, std::chrono::seconds(5), [this] { return isStopping; });
                 return;
             }
+            if (dripEvery.count() > 0) {
+                // One byte per interval, each well within a read time-out.
+                response.set_chunked_content_provider(
+                    "application/json", [this](size_t, httplib::DataSink& sink) {
+                        std::unique_lock dripLock(mutex);
+                        if (released.wait_for(dripLock, dripEvery, [this] { return isStopping; }))
+                            return false;
+                        return sink.write(" ", 1);
+                    });
+                return;
+            }
             response.status = status;
             if (!retryAfter.empty())
                 response.set_header("Retry-After", retryAfter);
@@ -58,6 +69,10 @@ public:
         body = std::move(text);
         retryAfter = std::move(retryAfterSec);
     }
+    void SetDripping(std::chrono::milliseconds every) {
+        std::lock_guard lock(mutex);
+        dripEvery = every;
+    }
     void SetSilent() {
         std::lock_guard lock(mutex);
         isSilent = true;
@@ -73,6 +88,7 @@ private:
     std::mutex mutex;
     std::condition_variable released;
     bool isSilent = false;
+    std::chrono::milliseconds dripEvery{0};
     bool isStopping = false;
     int status = 200;
     std::string body = "{}";

@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <optional>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -68,6 +70,7 @@ TEST(RemoteConfigService, EveryFailingSourceCompletesOnceAsAFailureAndKeepsValue
         bool isSilent;
         bool isDown;
         FetchFailureReason reason;
+        bool isDripping = false;
     };
     const std::string big(4096, ' ');
     const std::vector<Case> cases = {
@@ -78,13 +81,16 @@ TEST(RemoteConfigService, EveryFailingSourceCompletesOnceAsAFailureAndKeepsValue
         {"throttled", 429, "", false, false, FetchFailureReason::Throttled},
         {"silent", 200, "{}", true, false, FetchFailureReason::Error},
         {"down", 200, "{}", false, true, FetchFailureReason::Error},
+        {"dripping a byte at a time", 200, "{}", true, false, FetchFailureReason::Error, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         engine::testing::World world;
         remote_test::LoopbackServer server;
         server.Answer(c.status, c.body, c.status == 429 ? "120" : "");
-        if (c.isSilent)
+        if (c.isDripping)
+            server.SetDripping(std::chrono::milliseconds(100));
+        else if (c.isSilent)
             server.SetSilent();
         RemoteConfigSettings settings;
         settings.source = c.isDown ? remote_test::ClosedUrl() : server.Url();
@@ -95,6 +101,8 @@ TEST(RemoteConfigService, EveryFailingSourceCompletesOnceAsAFailureAndKeepsValue
 
         const auto before = std::chrono::system_clock::now();
         const auto results = FetchAndWait(world);
+        // The time-out bounds the whole fetch, not each read.
+        EXPECT_LT(std::chrono::system_clock::now() - before, std::chrono::seconds(3));
         ASSERT_EQ(results.size(), 1u);
         EXPECT_TRUE(results[0].IsFaulted());
         const services::ConfigInfo info = RemoteConfigService::Info();
@@ -110,6 +118,44 @@ TEST(RemoteConfigService, EveryFailingSourceCompletesOnceAsAFailureAndKeepsValue
         EXPECT_EQ(world.log().Contains("no answer"), c.isSilent);
         server.Stop();
     }
+}
+
+TEST(RemoteConfigService, RetryAfterIsClampedToADayAndNonsenseGivesTheDefault) {
+    struct Case {
+        const char* header;
+        double expectedSec;
+    };
+    for (const Case& c : {Case{"120", 120.0}, Case{"1e300", 86400.0}, Case{"-5", 0.0}, Case{"nan", 60.0},
+                          Case{"inf", 60.0}, Case{"soon", 60.0}}) {
+        SCOPED_TRACE(c.header);
+        engine::testing::World world;
+        remote_test::LoopbackServer server;
+        server.Answer(429, "", c.header);
+        UseSource(server.Url());
+        const auto before = std::chrono::system_clock::now();
+        ASSERT_EQ(FetchAndWait(world).size(), 1u);
+        const auto after = std::chrono::system_clock::now();
+        const auto end = RemoteConfigService::Info().throttledEndTime;
+        EXPECT_GE(end, before + std::chrono::duration_cast<std::chrono::system_clock::duration>(
+                                    std::chrono::duration<double>(c.expectedSec)));
+        EXPECT_LE(end, after + std::chrono::duration_cast<std::chrono::system_clock::duration>(
+                                   std::chrono::duration<double>(c.expectedSec)));
+        server.Stop();
+    }
+}
+
+TEST(RemoteConfigService, ShutdownStopsAHungFetchWithinItsBound) {
+    engine::testing::World world;
+    remote_test::LoopbackServer server;
+    server.SetSilent();
+    UseSource(server.Url(), 30.0);
+    RemoteConfigService::FetchAsync(0.0, {});
+    while (server.requests() == 0)
+        std::this_thread::yield();
+    const auto before = std::chrono::steady_clock::now();
+    EXPECT_TRUE(RemoteConfigService::Shutdown(2.0));
+    EXPECT_LT(std::chrono::steady_clock::now() - before, std::chrono::seconds(2));
+    server.Stop();
 }
 
 TEST(RemoteConfigService, ReadsFilesAndTheContentFileByDefault) {

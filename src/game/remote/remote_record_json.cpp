@@ -3,6 +3,7 @@
 #include "engine/core/log.h"
 
 #include <array>
+#include <cmath>
 #include <limits>
 
 namespace Varnel::FirebaseService::remote_json {
@@ -72,6 +73,8 @@ bool Read(const nlohmann::json& value, std::vector<std::string>& field) {
     return ReadList(value, field);
 }
 
+namespace {
+
 bool IsPriceOrCount(std::string_view field) {
     static constexpr std::array<std::string_view, 11> kNames = {
         "Cost",          "ListAdsTarget", "BonusDiamondRewardAds", "CountShowBeforeInter",
@@ -83,15 +86,35 @@ bool IsPriceOrCount(std::string_view field) {
     return false;
 }
 
-bool IsNonNegative(int value) {
-    return value >= 0;
+} // namespace
+
+std::string Refusal(std::string_view field, int value) {
+    return IsPriceOrCount(field) && value < 0 ? "is negative" : "";
 }
 
-bool IsNonNegative(const std::vector<int>& values) {
+std::string Refusal(std::string_view field, const std::vector<int>& values) {
     for (int v : values)
-        if (v < 0)
-            return false;
-    return true;
+        if (!Refusal(field, v).empty())
+            return "is negative";
+    return {};
+}
+
+// Every float of the remote records is a time or an interval in seconds.
+std::string Refusal(std::string_view, float value) {
+    constexpr float kLongestSec = 86400.0f;
+    if (!std::isfinite(value) || value < 0.0f || value > kLongestSec)
+        return "is not a time between 0 and 86400 s";
+    return {};
+}
+
+// Links are opened by the platform: only web and store addresses may reach it.
+std::string Refusal(std::string_view field, const std::string& value) {
+    if (field.find("Link") == std::string_view::npos || value.empty())
+        return {};
+    for (std::string_view scheme : {"http://", "https://", "market://", "itms-apps://"})
+        if (value.starts_with(scheme))
+            return {};
+    return "is not an http(s) or store link";
 }
 
 void LogRejected(std::string_view key, std::string_view field, std::string_view why) {

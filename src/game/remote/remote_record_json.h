@@ -25,12 +25,15 @@ bool Read(const nlohmann::json& value, std::string& field);
 bool Read(const nlohmann::json& value, std::vector<int>& field);
 bool Read(const nlohmann::json& value, std::vector<std::string>& field);
 
-// Prices and counts: a negative one makes no sense and is refused.
-bool IsPriceOrCount(std::string_view field);
-bool IsNonNegative(int value);
-bool IsNonNegative(const std::vector<int>& values);
-template <class T> bool IsNonNegative(const T&) {
-    return true;
+// Why a value of the right kind is still refused for its member, or empty:
+// a negative price or count, a time in seconds that is not finite or is
+// outside [0, 86400], a link that is neither a web nor a store address.
+std::string Refusal(std::string_view field, int value);
+std::string Refusal(std::string_view field, const std::vector<int>& values);
+std::string Refusal(std::string_view field, float value);
+std::string Refusal(std::string_view field, const std::string& value);
+template <class T> std::string Refusal(std::string_view, const T&) {
+    return {};
 }
 
 void LogRejected(std::string_view key, std::string_view field, std::string_view why);
@@ -44,8 +47,8 @@ template <class R> nlohmann::ordered_json RecordToJson(const R& record) {
 }
 
 // Reads a key's JSON object into a record. A member the object lacks takes
-// its zero value; a member of the wrong kind, or a negative price or count,
-// is logged and keeps its value from previous. None (logged by the caller)
+// its zero value; a member of the wrong kind, or one Refusal refuses, is
+// logged and keeps its value from previous. None (logged by the caller)
 // when the text is not a JSON object.
 template <class R>
 std::optional<R> ParseRecord(std::string_view key, std::string_view text, const R& previous) {
@@ -61,8 +64,8 @@ std::optional<R> ParseRecord(std::string_view key, std::string_view text, const 
         if (!remote_json::Read(*it, field)) {
             remote_json::LogRejected(key, name, "has the wrong type");
             remote_json::Read(kept[name], field);
-        } else if (remote_json::IsPriceOrCount(name) && !remote_json::IsNonNegative(field)) {
-            remote_json::LogRejected(key, name, "is negative");
+        } else if (const std::string why = remote_json::Refusal(name, field); !why.empty()) {
+            remote_json::LogRejected(key, name, why);
             remote_json::Read(kept[name], field);
         }
     });

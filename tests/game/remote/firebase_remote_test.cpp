@@ -183,6 +183,33 @@ TEST(FirebaseRemote, EachKeyIsCheckedOnItsOwn) {
     world.ExpectNoErrors();
 }
 
+TEST(FirebaseRemote, TimesOutOfRangeAndUnsafeLinksKeepThePreviousMember) {
+    engine::testing::World world;
+    remote_test::LoopbackServer server;
+    server.Answer(200, R"({
+        "ApiInfor": {"InterstitialInterval": 12, "AppOpenInterval": 1e30, "TimeLoading": -3},
+        "StoreConfig": {"GooglePlayLinkGame": "file:///etc/passwd", "AppStoreLinkGame": "https://example.org/x"}
+    })");
+    UseSource(server.Url());
+    FirebaseRemote* remote = CreateRemote();
+    const FirebaseRemote& r = *remote;
+
+    RunStartUp(world);
+    ASSERT_TRUE(FirebaseRemote::IsFirebaseGetDataCompleted);
+    EXPECT_FLOAT_EQ(r.apiInfor.InterstitialInterval, 12.0f);
+    EXPECT_FLOAT_EQ(r.apiInfor.AppOpenInterval, r.apiInforDF.AppOpenInterval);
+    EXPECT_FLOAT_EQ(r.apiInfor.TimeLoading, r.apiInforDF.TimeLoading);
+    EXPECT_EQ(r.storeConfig.GooglePlayLinkGame, r.storeConfigDF.GooglePlayLinkGame);
+    EXPECT_EQ(r.storeConfig.AppStoreLinkGame, "https://example.org/x");
+    for (const char* line :
+         {"member 'AppOpenInterval' of key 'ApiInfor' is not a time",
+          "member 'TimeLoading' of key 'ApiInfor' is not a time",
+          "member 'GooglePlayLinkGame' of key 'StoreConfig' is not an http(s) or store link"}) {
+        EXPECT_EQ(world.log().Count(LogLevel::Warning, line), 1) << line;
+    }
+    world.ExpectNoErrors();
+}
+
 TEST(FirebaseRemote, OtherPartsAddDefaultsOfTheirOwn) {
     engine::testing::World world;
     UseSource(world.dataPath() + "/none.json");

@@ -1,5 +1,6 @@
 #include "engine/render/texture.h"
 
+#include "engine/core/file_io.h"
 #include "engine/core/log.h"
 #include "engine/window/window.h"
 
@@ -7,10 +8,41 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <optional>
+#include <string_view>
 #include <vector>
 
 namespace engine {
 namespace {
+
+// Empty unless bytes are a PNG whose chunks do not fit the file. The decoder
+// trusts each chunk's length and, given one past the end, waits for data that
+// never comes; so the chunk list is walked first.
+std::string PngChunkFault(std::string_view bytes) {
+    static constexpr unsigned char kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    if (bytes.size() < sizeof kSignature || std::memcmp(bytes.data(), kSignature, sizeof kSignature) != 0) {
+        return {};
+    }
+    std::size_t offset = sizeof kSignature;
+    while (offset + 8 <= bytes.size()) {
+        const auto* p = reinterpret_cast<const unsigned char*>(bytes.data() + offset);
+        const std::uint32_t length = (std::uint32_t{p[0]} << 24) | (std::uint32_t{p[1]} << 16) |
+                                     (std::uint32_t{p[2]} << 8) | std::uint32_t{p[3]};
+        const std::string_view type = bytes.substr(offset + 4, 4);
+        // Length, type, data and CRC.
+        if (offset + 12 > bytes.size() || length > bytes.size() - offset - 12) {
+            return "the PNG chunk '" + std::string(type) + "' at byte " + std::to_string(offset) +
+                   " runs past the end of the file";
+        }
+        offset += 12 + std::size_t{length};
+        if (type == "IEND") {
+            return {};
+        }
+    }
+    return "the PNG ends without its last chunk";
+}
 
 SDL_Surface* ToArgb(SDL_Surface* source) {
     if (source == nullptr)
@@ -82,9 +114,18 @@ std::shared_ptr<const Texture2D> Texture2D::SoftGlow() {
 }
 
 std::shared_ptr<const Texture2D> Texture2D::Load(const std::string& filePath) {
-    SDL_Surface* loaded = IMG_Load(filePath.c_str());
+    constexpr std::size_t kMaxImageBytes = std::size_t{64} << 20;
+    std::string reason;
+    const std::optional<std::string> bytes = ReadFileBytes(filePath, &reason, kMaxImageBytes);
+    SDL_Surface* loaded = nullptr;
+    if (bytes && (reason = PngChunkFault(*bytes)).empty()) {
+        loaded = IMG_Load_RW(SDL_RWFromConstMem(bytes->data(), static_cast<int>(bytes->size())), 1);
+        if (loaded == nullptr) {
+            reason = IMG_GetError();
+        }
+    }
     if (loaded == nullptr) {
-        Debug::LogError("Texture: cannot read image (file='" + filePath + "'): " + IMG_GetError() +
+        Debug::LogError("Texture: cannot read image (file='" + filePath + "'): " + reason +
                         "; placeholder used");
         return Placeholder();
     }

@@ -1,3 +1,4 @@
+#include "engine/core/file_io.h"
 #include "engine/render/frame_capture.h"
 #include "engine/render/image_resources.h"
 #include "engine/render/sprite.h"
@@ -19,7 +20,16 @@ TEST(Texture2D, UnreadableFileGivesThePlaceholderAndOneLogLine) {
     const std::string corrupt = world.dataPath() + "/corrupt.png";
     std::ofstream(corrupt) << "not a png at all";
     const std::string missing = world.dataPath() + "/missing.png";
-    for (const std::string& path : {missing, corrupt}) {
+    // A real PNG whose second chunk claims far more bytes than the file holds.
+    const std::string overlong = world.dataPath() + "/overlong.png";
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 4, 4, 32, SDL_PIXELFORMAT_RGBA32);
+    ASSERT_EQ(IMG_SavePNG(surface, overlong.c_str()), 0);
+    SDL_FreeSurface(surface);
+    std::string png = ReadFileBytes(overlong).value();
+    ASSERT_GT(png.size(), 37u);
+    png.replace(33, 4, "\x7f\xff\xff\x00");
+    ASSERT_TRUE(WriteFileAtomic(overlong, png));
+    for (const std::string& path : {missing, corrupt, overlong}) {
         SCOPED_TRACE(path);
         world.log().Clear();
         std::shared_ptr<const Texture2D> texture = Texture2D::Load(path);

@@ -5,6 +5,7 @@
 #include "engine/core/log.h"
 #include "engine/core/platform.h"
 #include "engine/loop/player_loop.h"
+#include "engine/resources/resources.h"
 
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
@@ -38,7 +39,12 @@ std::map<std::string, std::shared_ptr<const AnimationClip>>& Cache() {
 
 } // namespace
 
-std::string AnimationResourceFile(const std::string& resourcePath) {
+std::optional<std::string> AnimationResourceFile(const std::string& resourcePath) {
+    if (!Resources::IsSafePath(resourcePath)) {
+        Debug::LogError(
+            fmt::format("Animator: the path '{}' leaves the resource folder; not loaded", resourcePath));
+        return std::nullopt;
+    }
     return Application::contentPath() + "/Resources/" + resourcePath + ".json";
 }
 
@@ -137,14 +143,14 @@ std::shared_ptr<const AnimationClip> AnimationClip::Load(const std::string& reso
     auto& cache = Cache();
     if (auto it = cache.find(resourcePath); it != cache.end())
         return it->second;
-    const std::string file = AnimationResourceFile(resourcePath);
+    const std::optional<std::string> file = AnimationResourceFile(resourcePath);
     std::string error;
-    auto text = ReadFileBytes(file, &error);
+    std::optional<std::string> text = file ? ReadFileBytes(*file, &error) : std::nullopt;
     std::shared_ptr<const AnimationClip> clip;
-    if (!text) {
-        Debug::LogError(fmt::format("Animator: clip unreadable: {} (file='{}'); clip skipped", error, file));
-    } else {
-        clip = Parse(*text, file);
+    if (file && !text) {
+        Debug::LogError(fmt::format("Animator: clip unreadable: {} (file='{}'); clip skipped", error, *file));
+    } else if (text) {
+        clip = Parse(*text, *file);
     }
     // Failures are cached too, so a missing file is reported once.
     cache[resourcePath] = clip;

@@ -3,6 +3,7 @@
 #include "engine/tween/ease.h"
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -63,7 +64,8 @@ struct AnimationClip {
     static void ClearCache();
 };
 
-// Full path of a content resource file: <content>/Resources/<resourcePath>.json.
-std::string AnimationResourceFile(const std::string& resourcePath);
+// Full path of a content resource file: <content>/Resources/<resourcePath>.json;
+// none (logged) when resourcePath would leave the resource folder.
+std::optional<std::string> AnimationResourceFile(const std::string& resourcePath);
 
 } // namespace engine

@@ -3,6 +3,7 @@
 #include "engine/core/file_io.h"
 #include "engine/core/json_record.h"
 #include "engine/core/log.h"
+#include "engine/resources/resources.h"
 
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
@@ -159,15 +160,17 @@ std::shared_ptr<const AnimatorController> AnimatorController::Parse(std::string_
 }
 
 std::shared_ptr<const AnimatorController> AnimatorController::Load(const std::string& resourcePath) {
-    const std::string file = AnimationResourceFile(resourcePath);
+    const std::optional<std::string> file = AnimationResourceFile(resourcePath);
+    if (!file)
+        return nullptr;
     std::string error;
-    auto text = ReadFileBytes(file, &error);
+    auto text = ReadFileBytes(*file, &error);
     if (!text) {
         Debug::LogError(
-            fmt::format("Animator: controller unreadable: {} (file='{}'); no controller", error, file));
+            fmt::format("Animator: controller unreadable: {} (file='{}'); no controller", error, *file));
         return nullptr;
     }
-    return Parse(*text, file);
+    return Parse(*text, *file);
 }
 
 } // namespace engine

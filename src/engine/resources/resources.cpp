@@ -30,27 +30,6 @@ ResourceState& State() {
     return state;
 }
 
-// Resource paths come from tables and remote data: keep them inside the
-// resource folder.
-bool IsSafePath(std::string_view path) {
-    if (path.empty() || path.front() == '/' || path.front() == '\\')
-        return false;
-    if (path.find('\\') != std::string_view::npos || path.find(':') != std::string_view::npos)
-        return false;
-    size_t start = 0;
-    while (start <= path.size()) {
-        const size_t slash = path.find('/', start);
-        const std::string_view part =
-            path.substr(start, slash == std::string_view::npos ? path.npos : slash - start);
-        if (part == "..")
-            return false;
-        if (slash == std::string_view::npos)
-            break;
-        start = slash + 1;
-    }
-    return true;
-}
-
 std::shared_ptr<TextAsset> LoadTextAsset(const std::string& path) {
     const std::optional<std::string> file = Resources::FindFile(path, {".json", ".txt", ""});
     if (!file)
@@ -140,6 +119,25 @@ std::optional<nlohmann::json> Resources::LoadJson(const std::string& path) {
     if (!asset)
         return std::nullopt;
     return ParseJson(asset->text, "Resources: '" + path + "' is not valid JSON");
+}
+
+bool Resources::IsSafePath(std::string_view path) {
+    if (path.empty() || path.front() == '/' || path.front() == '\\')
+        return false;
+    if (path.find('\\') != std::string_view::npos || path.find(':') != std::string_view::npos)
+        return false;
+    size_t start = 0;
+    while (start <= path.size()) {
+        const size_t slash = path.find('/', start);
+        const std::string_view part =
+            path.substr(start, slash == std::string_view::npos ? path.npos : slash - start);
+        if (part == "..")
+            return false;
+        if (slash == std::string_view::npos)
+            break;
+        start = slash + 1;
+    }
+    return true;
 }
 
 std::optional<std::string> Resources::FindFile(std::string_view path,

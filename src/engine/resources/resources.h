@@ -54,6 +54,10 @@ public:
     // Logs and gives nullopt when the file is missing or does not parse.
     static std::optional<nlohmann::json> LoadJson(const std::string& path);
 
+    // Resource paths come from tables and remote data: false for one that
+    // would leave the resource folder (absolute, "..", drive or backslash).
+    static bool IsSafePath(std::string_view path);
+
     // The file under <content>/Resources/ for path, trying each extension in
     // order ("" means the path as given). nullopt when none exists.
     static std::optional<std::string> FindFile(std::string_view path,

@@ -1,7 +1,9 @@
 #include "engine/skeleton/skeleton_asset.h"
 
+#include "engine/core/log.h"
 #include "engine/core/platform.h"
 #include "engine/loop/player_loop.h"
+#include "engine/resources/resources.h"
 
 #include <map>
 
@@ -31,7 +33,11 @@ std::string SkeletonDataAsset::ImageResourcePath(const std::string& image) const
 std::shared_ptr<const SkeletonData> SkeletonDataAsset::GetSkeletonData() const {
     if (!loaded) {
         loaded = true;
-        data = SkeletonData::LoadFile(Application::contentPath() + "/Resources/" + path + ".json");
+        if (Resources::IsSafePath(path)) {
+            data = SkeletonData::LoadFile(Application::contentPath() + "/Resources/" + path + ".json");
+        } else {
+            Debug::LogError("Skeleton: the path '" + path + "' leaves the resource folder; no skeleton");
+        }
     }
     return data;
 }

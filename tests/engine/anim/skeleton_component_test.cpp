@@ -1,10 +1,15 @@
+#include "engine/animation/animation_clip.h"
+#include "engine/animation/animator_controller.h"
 #include "engine/objects/game_object.h"
 #include "engine/objects/transform.h"
 #include "engine/skeleton/skeleton_animation.h"
+#include "engine/skeleton/skeleton_asset.h"
+#include "engine/skeleton/skeleton_data.h"
 #include "engine/testing/world.h"
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -67,6 +72,28 @@ TEST(SkeletonAnimation, MissingAssetLogsOnceAndLeavesAnEmptyComponent) {
     }
     world.Step(3);
     EXPECT_EQ(world.log().Count(LogLevel::Error, "Nobody.json"), 1);
+    world.ExpectNoErrors();
+}
+
+TEST(ResourceFiles, AnimationAndSkeletonPathsCannotLeaveTheResourceFolder) {
+    testing::World world;
+    // Real files of each kind, outside the resource folder, named by a path of "..".
+    std::string escape;
+    for (int i = 0; i < 40; ++i)
+        escape += "../";
+    escape += world.dataPath().substr(1) + "/";
+    const std::string resources = std::string(RINGSTEP_CONTENT_DIR) + "/Resources/";
+    std::filesystem::copy_file(resources + "Animations/PopupAnimator.json",
+                               world.dataPath() + "/Controller.json");
+    std::filesystem::copy_file(resources + "Animations/PopupOpen.json", world.dataPath() + "/Clip.json");
+    std::filesystem::copy_file(resources + "Skeletons/Mascot.json", world.dataPath() + "/Skeleton.json");
+    ASSERT_NE(SkeletonData::LoadFile(world.dataPath() + "/Skeleton.json"), nullptr);
+
+    world.AllowError("leaves the resource folder");
+    EXPECT_EQ(AnimatorController::Load(escape + "Controller"), nullptr);
+    EXPECT_EQ(AnimationClip::Load(escape + "Clip"), nullptr);
+    EXPECT_EQ(SkeletonDataAsset::Load(escape + "Skeleton")->GetSkeletonData(), nullptr);
+    EXPECT_EQ(world.log().Count(LogLevel::Error, "leaves the resource folder"), 3);
     world.ExpectNoErrors();
 }
 

@@ -6,6 +6,7 @@
 #include "game/boot/autoplay.h"
 #include "game/boot/game_boot.h"
 #include "game/boot/play_watcher.h"
+#include "toolkit/save/save_writer.h"
 #include "toolkit/scenes/scene_load_manager.h"
 
 bool StartGame(const LaunchOptions& options, engine::Ref<PlayWatcher>& watcher) {
@@ -25,6 +26,8 @@ bool StartGame(const LaunchOptions& options, engine::Ref<PlayWatcher>& watcher) 
         autoplay->mode = *mode;
         autoplay->seed = options.seed;
     }
+    // Saves are written by their own thread from here on; main stops it at exit.
+    Varnel::SaveData::SaveWriter::Start();
     engine::SceneManager::LoadScene(SceneLoadManager::nameSceneSpl);
     return engine::SceneManager::GetActiveScene().name() == SceneLoadManager::nameSceneSpl;
 }

@@ -9,6 +9,7 @@
 #include "services/remote_config/remote_config_service.h"
 
 #include "game/boot/play_watcher.h"
+#include "toolkit/save/save_writer.h"
 
 #include <iostream>
 #include <memory>
@@ -74,6 +75,7 @@ int main(int argc, char** argv) {
     int exitCode = engine::Runtime::Run(settings, [&] { return StartGame(options, watcher); });
     // Workers must be gone before the network and TLS libraries are torn down at exit.
     services::RemoteConfigService::Shutdown();
+    Varnel::SaveData::SaveWriter::Stop();
     if (!options.driver.dumpUi.empty() && !engine::UiInspector::WriteDump(options.driver.dumpUi) &&
         exitCode == 0) {
         exitCode = 1;

@@ -3,6 +3,7 @@
 
 #include "game/state/e_data.h"
 #include "toolkit/save/save_game_data.h"
+#include "toolkit/save/save_writer.h"
 
 #include <benchmark/benchmark.h>
 
@@ -32,6 +33,27 @@ void BM_SaveIntKey(benchmark::State& state) {
     std::filesystem::remove_all(pattern, ec);
 }
 BENCHMARK(BM_SaveIntKey)->Repetitions(5)->ReportAggregatesOnly(true);
+
+// The same setter while the game runs: the main thread encodes the value and
+// hands it to the writer thread, which coalesces repeated writes of the key.
+void BM_SaveIntKeyWithWriter(benchmark::State& state) {
+    std::string pattern = (std::filesystem::temp_directory_path() / "ringstep-bench-save-XXXXXX").string();
+    if (!mkdtemp(pattern.data())) {
+        state.SkipWithError("no temporary folder");
+        return;
+    }
+    engine::Application::SetPersistentDataPath(pattern);
+    engine::SystemInfo::SetDeviceUniqueIdentifier("bench-device-0001");
+    SaveWriter::Start();
+    int ticket = 0;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(SaveGameData::SaveData(eData::Ticket, ++ticket));
+    }
+    SaveWriter::Stop();
+    std::error_code ec;
+    std::filesystem::remove_all(pattern, ec);
+}
+BENCHMARK(BM_SaveIntKeyWithWriter)->Repetitions(5)->ReportAggregatesOnly(true);
 
 // The floor under the save: the same 12 bytes replaced through <file>.tmp and
 // a rename, with no JSON, encoding or name look-up. The difference to

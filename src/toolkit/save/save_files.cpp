@@ -6,10 +6,8 @@
 
 #include "toolkit/save/save_encoding.h"
 #include "toolkit/save/save_record_host.h"
+#include "toolkit/save/save_writer.h"
 
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
 #include <filesystem>
 #include <optional>
 #include <unordered_map>
@@ -97,32 +95,15 @@ std::vector<std::string> SaveFileNameClashes() {
 namespace detail {
 
 bool WriteSaveText(const SaveKeyInfo& key, std::string_view json) {
-    // The folder is made once per path; if it disappears later (the player or
-    // a reset removed it), the failed write makes it again and retries once.
-    static std::string knownFolder;
-    const std::string& folder = engine::Application::persistentDataPath();
     std::string bytes(json);
     ApplySaveEncoding(bytes, engine::SystemInfo::deviceUniqueIdentifier());
-    std::string path = SaveFilePath(key);
-    std::string reason;
-    if (folder == knownFolder && engine::WriteFileAtomic(path, bytes, &reason)) {
-        return true;
-    }
-    knownFolder.clear();
-    if (!engine::EnsureFolder(folder, &reason)) {
-        engine::Debug::LogError(std::string(key.name) + " : could not create the data folder '" + folder +
-                                "': " + reason);
-        return false;
-    }
-    knownFolder = folder;
-    if (!engine::WriteFileAtomic(path, bytes, &reason)) {
-        engine::Debug::LogError(std::string(key.name) + " : could not write '" + path + "': " + reason);
-        return false;
-    }
-    return true;
+    return SaveWriter::Write(std::string(key.name), engine::Application::persistentDataPath(),
+                             SaveFilePath(key), std::move(bytes));
 }
 
 SaveText ReadSaveText(const SaveKeyInfo& key) {
+    // A change still waiting for the writer is newer than the file.
+    SaveWriter::Flush();
     std::string path = SaveFilePath(key);
     std::error_code ec;
     if (!std::filesystem::exists(path, ec)) {
@@ -148,6 +129,7 @@ void SetDamagedFileAside(const SaveKeyInfo& key) {
 
 void RemoveStaleTempFiles() {
     namespace fs = std::filesystem;
+    SaveWriter::Flush();
     std::error_code ec;
     const fs::path folder = engine::Application::persistentDataPath();
     for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {

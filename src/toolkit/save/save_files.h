@@ -24,8 +24,9 @@ std::vector<std::string> SaveFileNameClashes();
 namespace detail {
 
 // Encodes the record's JSON text and replaces the key's file with it
-// (through <file>.tmp and a rename). On failure logs "<name> : <reason>" as an
-// error and returns false; nothing is retried.
+// (through <file>.tmp and a rename), through the SaveWriter. On failure logs
+// "<name> : <reason>" as an error and returns false (with the writer running:
+// logs when the write fails); nothing is retried.
 bool WriteSaveText(const SaveKeyInfo& key, std::string_view json);
 
 enum class SaveReadStatus { Missing, Read, Unreadable };

@@ -3,6 +3,8 @@
 #include "engine/core/log.h"
 #include "engine/core/platform.h"
 
+#include "toolkit/save/save_writer.h"
+
 #include <filesystem>
 #include <system_error>
 
@@ -10,6 +12,8 @@ namespace Varnel::SaveData {
 
 void SaveGameManager::DeleteAllSave() {
     namespace fs = std::filesystem;
+    // A waiting write would bring a deleted file back.
+    SaveWriter::Flush();
     const fs::path folder = engine::Application::persistentDataPath();
     std::error_code ec;
     if (!fs::is_directory(folder, ec)) {

@@ -20,13 +20,15 @@ namespace Varnel::SaveData {
 
 // One stored value: the one-member record {"value": ...} written, as compact
 // JSON scrambled with the device identifier, to the key's own file. Main
-// thread only; each call reads or writes its file synchronously.
+// thread only; reads are synchronous, writes go through the SaveWriter (at
+// once, or queued for its thread while the game runs).
 template <typename T> class SaveUtility {
 public:
     T value{};
 
     // Replaces the key's file with vl. A failed write is logged
-    // ("<name> : <reason>") and not retried; vl stays in this record.
+    // ("<name> : <reason>") and not retried; vl stays in this record. With
+    // the writer thread running, true means queued.
     template <SaveKey K> bool SaveData(K filename, T vl) {
         value = std::move(vl);
         return detail::WriteSaveText(SaveKeyOf(filename), ToJsonText());

@@ -4,6 +4,7 @@
 #include "toolkit/save/save_game_manager.h"
 #include "toolkit/save/save_record_host.h"
 #include "toolkit/save/save_utility.h"
+#include "toolkit/save/save_writer.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -221,6 +222,42 @@ TEST_F(SaveUtilityTest, FailedWriteNamesTheRealCause) {
     ASSERT_EQ(errors.size(), 1u);
     EXPECT_NE(errors[0].find(std::strerror(ENOSPC)), std::string::npos) << errors[0];
     EXPECT_FALSE(std::filesystem::exists(file));
+}
+
+TEST_F(SaveUtilityTest, WriterThreadKeepsTheNewestValueAndReadsSeeWaitingChanges) {
+    SaveWriter::Start();
+    for (int i = 1; i <= 300; ++i) {
+        EXPECT_TRUE(SaveUtility<int>().SaveData(kTicket, i));
+        EXPECT_TRUE(SaveUtility<std::string>().SaveData(TestKey{7, "Name"}, "n" + std::to_string(i)));
+    }
+    int held = 0;
+    SaveUtility<int>().LoadData(kTicket, held);
+    EXPECT_EQ(held, 300);
+    EXPECT_EQ(Decoded("Name"), R"({"value":"n300"})");
+
+    // A write still waiting must not bring a deleted file back.
+    SaveUtility<int>().SaveData(kTicket, 301);
+    SaveGameManager::DeleteAllSave();
+    SaveWriter::Flush();
+    EXPECT_FALSE(std::filesystem::exists(folder / FileNameOf("Ticket")));
+
+    SaveUtility<int>().SaveData(kTicket, 302);
+    SaveWriter::Stop();
+    EXPECT_FALSE(SaveWriter::isRunning());
+    EXPECT_EQ(Decoded("Ticket"), R"({"value":302})");
+    EXPECT_TRUE(log.Entries().empty());
+}
+
+TEST_F(SaveUtilityTest, WriterThreadLogsAFailedWriteWithItsCause) {
+    std::filesystem::create_directories(folder);
+    std::filesystem::create_symlink("/dev/full", (folder / FileNameOf("Ticket")).string() + ".tmp");
+    SaveWriter::Start();
+    EXPECT_TRUE(SaveUtility<int>().SaveData(kTicket, 5)); // queued
+    SaveWriter::Stop();
+    std::vector<std::string> errors = log.Messages(engine::LogLevel::Error);
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_EQ(errors[0].rfind("Ticket : ", 0), 0u) << errors[0];
+    EXPECT_NE(errors[0].find(std::strerror(ENOSPC)), std::string::npos) << errors[0];
 }
 
 TEST_F(SaveUtilityTest, DeleteAllSaveRemovesOnlyDatFilesOfTheFolder) {

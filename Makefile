@@ -1,12 +1,17 @@
 # The two set-up commands of the README, and a few more for developers.
 #   make play    install what is missing, build Release, start the game
-#   make test    install what is missing, build, run every test
+#   make test    install what is missing, build, run every test, then each
+#                fuzz target for TEST_FUZZ_SECONDS (0: skip the fuzzers)
+#   make fuzz    build the fuzz targets with clang and run each for FUZZ_SECONDS
 BUILD_DIR   ?= build
 DEBUG_DIR   ?= build-debug
+FUZZ_DIR    ?= build-fuzz
+FUZZ_SECONDS ?= 180
+TEST_FUZZ_SECONDS ?= 20
 JOBS        ?= $(shell nproc)
 PLAY_ARGS   ?=
 
-.PHONY: all deps build debug play test test-debug bench format clean content pipeline-deps
+.PHONY: all deps build debug play test test-debug bench format clean content pipeline-deps fuzz fuzz-build
 
 all: build
 
@@ -27,6 +32,7 @@ play: build
 
 test: build
 	cd $(BUILD_DIR) && ctest --output-on-failure -j $(JOBS)
+	@if [ "$(TEST_FUZZ_SECONDS)" != 0 ]; then $(MAKE) --no-print-directory fuzz FUZZ_SECONDS=$(TEST_FUZZ_SECONDS); fi
 
 $(DEBUG_DIR)/build.ninja:
 	cmake -S . -B $(DEBUG_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DRINGSTEP_SANITIZE=ON -DRINGSTEP_BUILD_BENCH=OFF
@@ -37,6 +43,18 @@ debug: deps $(DEBUG_DIR)/build.ninja
 test-debug: debug
 	cd $(DEBUG_DIR) && ctest --output-on-failure -j $(JOBS)
 
+# The fuzz targets need clang's libFuzzer; they build only what they read.
+$(FUZZ_DIR)/build.ninja:
+	CC=clang-14 CXX=clang++-14 cmake -S . -B $(FUZZ_DIR) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	    -DRINGSTEP_FUZZ=ON -DRINGSTEP_BUILD_TESTS=OFF -DRINGSTEP_BUILD_BENCH=OFF
+
+fuzz-build: deps $(FUZZ_DIR)/build.ninja
+	cmake -DRINGSTEP_FUZZ_SECONDS=$(FUZZ_SECONDS) $(FUZZ_DIR) > /dev/null
+	cmake --build $(FUZZ_DIR) -j $(JOBS) --target fuzz_targets
+
+fuzz: fuzz-build
+	cd $(FUZZ_DIR) && ctest -L fuzz --output-on-failure -j $(JOBS)
+
 bench: build
 	@for b in $(BUILD_DIR)/bench_*; do echo "== $$b"; $$b; done
 
@@ -44,4 +62,4 @@ format:
 	git ls-files '*.h' '*.cpp' | xargs clang-format -i
 
 clean:
-	rm -rf $(BUILD_DIR) $(DEBUG_DIR)
+	rm -rf $(BUILD_DIR) $(DEBUG_DIR) $(FUZZ_DIR)

@@ -189,7 +189,9 @@ std::optional<AudioStats> MasterToOgg(const std::string& wavPath, const std::str
         Fault(error, fmt::format("short write to '{}'", oggPath));
         return std::nullopt;
     }
-    std::optional<std::string> bytes = engine::ReadFileBytes(oggPath, error);
+    // A rendered song is several megabytes, past the default cap for data files.
+    constexpr std::size_t kMaxSongBytes = std::size_t{256} << 20;
+    std::optional<std::string> bytes = engine::ReadFileBytes(oggPath, error, kMaxSongBytes);
     if (!bytes) {
         return std::nullopt;
     }

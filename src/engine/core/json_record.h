@@ -4,13 +4,43 @@
 
 #include <nlohmann/json.hpp>
 
+#include <cmath>
+#include <cstdint>
+#include <limits>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <type_traits>
 
 namespace engine {
 
 using Json = nlohmann::json;
+
+// True when the JSON number converts to T without overflow (a fraction is
+// cut off, as a cast does).
+template <typename T> bool NumberFits(const Json& number) {
+    if (number.is_number_unsigned()) {
+        return number.get<std::uint64_t>() <= static_cast<std::uint64_t>(std::numeric_limits<T>::max());
+    }
+    if (number.is_number_integer()) {
+        const std::int64_t v = number.get<std::int64_t>();
+        if constexpr (std::is_floating_point_v<T>) {
+            return true;
+        } else if constexpr (std::is_unsigned_v<T>) {
+            return v >= 0 && static_cast<std::uint64_t>(v) <= std::numeric_limits<T>::max();
+        } else {
+            return v >= std::numeric_limits<T>::min() && v <= std::numeric_limits<T>::max();
+        }
+    }
+    const double v = number.get<double>();
+    if constexpr (std::is_floating_point_v<T>) {
+        return !std::isfinite(v) || std::fabs(v) <= static_cast<double>(std::numeric_limits<T>::max());
+    } else {
+        // Strict bounds on both sides: the largest 64-bit integer does not fit a double exactly.
+        return v > static_cast<double>(std::numeric_limits<T>::min()) - 1.0 &&
+               v < static_cast<double>(std::numeric_limits<T>::max()) + 1.0;
+    }
+}
 
 // Plain records are read member by member: a missing member keeps the field's
 // default, a member of the wrong type keeps it too and is logged once, naming
@@ -23,6 +53,14 @@ bool ReadMember(const Json& object, const char* name, T& field, std::string_view
     auto it = object.find(name);
     if (it == object.end() || it->is_null()) {
         return false;
+    }
+    if constexpr (std::is_arithmetic_v<T> && !std::is_same_v<T, bool>) {
+        // A number that T cannot hold would be undefined behaviour to convert.
+        if (it->is_number() && !NumberFits<T>(*it)) {
+            Debug::LogWarning("Json: member '" + std::string(name) + "' is out of range (" +
+                              std::string(source) + "): " + it->dump() + "; default kept");
+            return false;
+        }
     }
     try {
         field = it->template get<T>();

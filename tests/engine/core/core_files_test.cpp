@@ -125,6 +125,28 @@ TEST(FileIo, ReplaceLeavesAnythingButARegularFileAlone) {
     EXPECT_TRUE(ReplaceableFileFault(folder.Str() + "/new").empty());
 }
 
+TEST(JsonRecord, NumbersTheFieldCannotHoldKeepTheDefault) {
+    struct Case {
+        const char* json;
+        bool isRead;
+        int expected;
+    };
+    for (const Case& c :
+         {Case{"-3", true, -3}, Case{"2.75", true, 2}, Case{"8.9e115", false, 10}, Case{"-1e10", false, 10},
+          Case{"2147483648", false, 10}, Case{"18446744073709551615", false, 10}}) {
+        SCOPED_TRACE(c.json);
+        LogCapture log;
+        int field = 10;
+        EXPECT_EQ(ReadMember(Json::parse(std::string("{\"n\": ") + c.json + "}"), "n", field, "test"),
+                  c.isRead);
+        EXPECT_EQ(field, c.expected);
+        EXPECT_EQ(log.Count(LogLevel::Warning, "out of range"), c.isRead ? 0 : 1);
+    }
+    float ratio = 0.5f;
+    EXPECT_FALSE(ReadMember(Json::parse(R"({"r": 1e300})"), "r", ratio, "test"));
+    EXPECT_EQ(ratio, 0.5f);
+}
+
 TEST(JsonRecord, NestingDeeperThanTheLimitIsRefusedBeforeParsing) {
     auto nested = [](int depth, const std::string& inner = "") {
         std::string text;

@@ -11,6 +11,7 @@
 #include "game/boot/play_watcher.h"
 #include "toolkit/save/save_writer.h"
 
+#include <cstdlib>
 #include <iostream>
 #include <memory>
 
@@ -74,7 +75,7 @@ int main(int argc, char** argv) {
     }
     int exitCode = engine::Runtime::Run(settings, [&] { return StartGame(options, watcher); });
     // Workers must be gone before the network and TLS libraries are torn down at exit.
-    services::RemoteConfigService::Shutdown();
+    const bool isFetchStopped = services::RemoteConfigService::Shutdown(0.5);
     Varnel::SaveData::SaveWriter::Stop();
     if (!options.driver.dumpUi.empty() && !engine::UiInspector::WriteDump(options.driver.dumpUi) &&
         exitCode == 0) {
@@ -88,6 +89,14 @@ int main(int argc, char** argv) {
         if (playWatcher->isRefused() && exitCode == 0) {
             exitCode = 1;
         }
+    }
+    if (!isFetchStopped) {
+        // A fetch stuck where it cannot be interrupted still uses the TLS library: end the
+        // process without running the library teardown under it. Everything of ours is written.
+        engine::logging::SetLogFile("");
+        std::cout.flush();
+        std::cerr.flush();
+        std::_Exit(exitCode);
     }
     return exitCode;
 }

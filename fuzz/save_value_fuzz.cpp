@@ -1,8 +1,7 @@
 #include "engine/core/json_record.h"
 
+#include "toolkit/helper/dict.h"
 #include "toolkit/save/save_json.h"
-
-#include <map>
 
 #include "fuzz_input.h"
 
@@ -34,6 +33,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Read<std::vector<float>>(value);
     Read<std::vector<std::string>>(value);
     Read<std::vector<std::vector<int>>>(value);
-    Read<std::map<std::string, int>>(value);
+    Read<Varnel::Helper::Dict<int, int>>(value);
+    Read<Varnel::Helper::Dict<int, std::string>>(value);
     return 0;
 }

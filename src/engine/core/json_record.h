@@ -18,12 +18,13 @@ using Json = nlohmann::json;
 
 // True when the JSON number converts to T without overflow (a fraction is
 // cut off, as a cast does).
-template <typename T> bool NumberFits(const Json& number) {
+template <typename T, typename J> bool NumberFits(const J& number) {
     if (number.is_number_unsigned()) {
-        return number.get<std::uint64_t>() <= static_cast<std::uint64_t>(std::numeric_limits<T>::max());
+        return number.template get<std::uint64_t>() <=
+               static_cast<std::uint64_t>(std::numeric_limits<T>::max());
     }
     if (number.is_number_integer()) {
-        const std::int64_t v = number.get<std::int64_t>();
+        const std::int64_t v = number.template get<std::int64_t>();
         if constexpr (std::is_floating_point_v<T>) {
             return true;
         } else if constexpr (std::is_unsigned_v<T>) {
@@ -32,7 +33,7 @@ template <typename T> bool NumberFits(const Json& number) {
             return v >= std::numeric_limits<T>::min() && v <= std::numeric_limits<T>::max();
         }
     }
-    const double v = number.get<double>();
+    const double v = number.template get<double>();
     if constexpr (std::is_floating_point_v<T>) {
         return !std::isfinite(v) || std::fabs(v) <= static_cast<double>(std::numeric_limits<T>::max());
     } else {

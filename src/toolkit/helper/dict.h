@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/core/json_record.h"
 #include "engine/core/log.h"
 
 #include "toolkit/helper/list_extensions.h"
@@ -10,7 +11,9 @@
 #include <optional>
 #include <random>
 #include <sstream>
+#include <stdexcept>
 #include <string>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -229,6 +232,22 @@ void to_json(BasicJsonType& j, const Dict<TKey, TValue>& d) {
     j["list"] = std::move(pairs);
 }
 
+namespace detail {
+
+// A stored number the key or value type cannot hold is refused: converting it
+// would be undefined behaviour.
+template <typename BasicJsonType, typename T>
+void ReadEntryPart(const BasicJsonType& j, T& out, const char* part) {
+    if constexpr (std::is_arithmetic_v<T> && !std::is_same_v<T, bool>) {
+        if (j.is_number() && !engine::NumberFits<T>(j)) {
+            throw std::invalid_argument(std::string("the ") + part + " " + j.dump() + " is out of range");
+        }
+    }
+    j.get_to(out);
+}
+
+} // namespace detail
+
 template <typename BasicJsonType, typename TKey, typename TValue,
           nlohmann::detail::enable_if_t<nlohmann::detail::is_basic_json<BasicJsonType>::value, int> = 0>
 void from_json(const BasicJsonType& j, Dict<TKey, TValue>& d) {
@@ -247,10 +266,10 @@ void from_json(const BasicJsonType& j, Dict<TKey, TValue>& d) {
             }
             typename Dict<TKey, TValue>::_SerialKVPair pair;
             if (auto it = item.find("key"); it != item.end()) {
-                it->get_to(pair.key);
+                detail::ReadEntryPart(*it, pair.key, "key");
             }
             if (auto it = item.find("value"); it != item.end()) {
-                it->get_to(pair.value);
+                detail::ReadEntryPart(*it, pair.value, "value");
             }
             d.list.push_back(std::move(pair));
         }

@@ -164,6 +164,18 @@ TEST_F(SaveUtilityTest, DamagedFileIsSetAsideAndReplacedByTheHeldValue) {
     EXPECT_EQ(savetest::ReadRaw(file.string() + ".bad"), cases[0].raw);
 }
 
+TEST_F(SaveUtilityTest, DictionaryKeyTheTypeCannotHoldIsRefusedAsDamage) {
+    std::filesystem::create_directories(folder);
+    const std::filesystem::path file = folder / FileNameOf("Ticket");
+    const std::string raw = Xor(R"({"value":{"list":[{"key":1e29,"value":"a"}]}})", savetest::kDeviceId);
+    savetest::WriteRaw(file, raw);
+    Dict held;
+    SaveUtility<Dict>().LoadData(kTicket, held);
+    EXPECT_TRUE(held.list.empty());
+    EXPECT_EQ(savetest::ReadRaw(file.string() + ".bad"), raw);
+    EXPECT_EQ(Errors(), 1);
+}
+
 TEST_F(SaveUtilityTest, WriteFailureIsLoggedAndTheValueKept) {
     struct Case {
         const char* what;

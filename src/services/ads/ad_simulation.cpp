@@ -1,6 +1,7 @@
 #include "services/ads/ad_simulation.h"
 
 #include "engine/core/file_io.h"
+#include "engine/core/json_record.h"
 #include "engine/loop/player_loop.h"
 #include "engine/time/time.h"
 
@@ -169,8 +170,8 @@ bool AdSimulation::ConfigureFromFile(const std::string& path, std::string* error
         *error = fmt::format("cannot read '{}' ({})", path, reason);
         return false;
     }
-    const Json root = Json::parse(*text, nullptr, false);
-    if (root.is_discarded() || !root.is_object()) {
+    const Json root = engine::ParseJsonText(*text).value_or(Json());
+    if (!root.is_object()) {
         *error = fmt::format("'{}' is not a JSON object", path);
         return false;
     }

@@ -34,8 +34,13 @@ test: build
 	cd $(BUILD_DIR) && ctest --output-on-failure -j $(JOBS)
 	@if [ "$(TEST_FUZZ_SECONDS)" != 0 ]; then $(MAKE) --no-print-directory fuzz FUZZ_SECONDS=$(TEST_FUZZ_SECONDS); fi
 
+# The sanitizer build uses clang, whose undefined-behaviour checks (float-cast-overflow
+# among them) are the ones the fuzzers run with; DEBUG_CC=gcc DEBUG_CXX=g++ for GCC's.
+DEBUG_CC    ?= clang-14
+DEBUG_CXX   ?= clang++-14
 $(DEBUG_DIR)/build.ninja:
-	cmake -S . -B $(DEBUG_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DRINGSTEP_SANITIZE=ON -DRINGSTEP_BUILD_BENCH=OFF
+	CC=$(DEBUG_CC) CXX=$(DEBUG_CXX) cmake -S . -B $(DEBUG_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Debug \
+	    -DRINGSTEP_SANITIZE=ON -DRINGSTEP_BUILD_BENCH=OFF
 
 debug: deps $(DEBUG_DIR)/build.ninja
 	cmake --build $(DEBUG_DIR) -j $(JOBS)

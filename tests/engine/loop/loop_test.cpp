@@ -25,7 +25,8 @@ TEST(PlayerLoop, RunsPhasesInFrameOrderAroundBehaviours) {
         {LoopPhase::PreUpdate, "pre"},
     };
     for (const auto& [phase, name] : phases)
-        systems.push_back(PlayerLoop::AddSystem(phase, name, [&journal, name] { journal.push_back(name); }));
+        systems.push_back(
+            PlayerLoop::AddSystem(phase, name, [&journal, label = name] { journal.push_back(label); }));
     GameObject* go = GameObject::Create("p");
     go->AddComponent<Recorder>(&journal, true);
     engine::MainThreadQueue::Post([&] { journal.push_back("posted"); });

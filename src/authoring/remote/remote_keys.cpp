@@ -1,5 +1,7 @@
 #include "authoring/remote/remote_keys.h"
 
+#include "engine/core/json_record.h"
+
 #include <nlohmann/json.hpp>
 
 #include <cctype>
@@ -169,8 +171,14 @@ std::optional<std::vector<RemoteRow>> LoadRemoteRows(const std::filesystem::path
         err << "remote-keys: cannot read the table '" << file.string() << "'\n";
         return std::nullopt;
     }
+    std::string parseError;
+    const std::optional<nlohmann::json> parsed = engine::ParseJsonText(*text, &parseError);
+    if (!parsed) {
+        err << "remote-keys: the table '" << file.string() << "' is " << parseError << "\n";
+        return std::nullopt;
+    }
     try {
-        const nlohmann::json table = nlohmann::json::parse(*text);
+        const nlohmann::json& table = *parsed;
         std::vector<RemoteRow> rows;
         for (const nlohmann::json& entry : table.at("remoteRows")) {
             RemoteRow row;

@@ -5,6 +5,7 @@
 #include "game/state/game_data_control.h"
 #include "toolkit/core/player_settings.h"
 #include "toolkit/save/save_record_host.h"
+#include "toolkit/ui/displayed_counters.h"
 
 #include <memory>
 
@@ -91,4 +92,10 @@ void RegisterGameDataLinks() {
         [] { return GameData::IsInstanceValid() ? GameData::Instance()->SkinSelectedID() : 0; },
         [] { return GameData::IsInstanceValid() ? GameData::Instance()->StepSelectedID() : 0; },
     });
+    DisplayedCounters& counters = DisplayedCounters::Get();
+    counters.coinFake = [] { return GameData::IsInstanceValid() ? GameData::Instance()->CoinFake : 0; };
+    counters.diamondFake = [] { return GameData::IsInstanceValid() ? GameData::Instance()->DiamondFake : 0; };
+    counters.currentLevel = [] {
+        return GameData::IsInstanceValid() ? GameData::Instance()->CurrentLevel() : 0;
+    };
 }

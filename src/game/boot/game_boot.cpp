@@ -27,6 +27,7 @@
 #include "game/hud/hud_links.h"
 #include "game/hud/hud_services.h"
 #include "game/hud/hud_templates.h"
+#include "game/menus/menu_templates.h"
 #include "game/play/cutscene_game_camera.h"
 #include "game/play/level_controller.h"
 #include "game/play/tap_burst.h"
@@ -213,6 +214,7 @@ engine::GameObject* CreateServicesObject() {
 void Install(StartRequest request) {
     engine::PhysicsSystem::Install();
     HudTemplates::Register();
+    MenuTemplates::Register();
     TapBurst::RegisterTemplate();
     ConnectSceneLoader();
     ConnectPlayScreen();

@@ -21,6 +21,7 @@
 #include "game/hud/generate_text.h"
 #include "game/hud/hud_art.h"
 #include "game/hud/text_status_controller.h"
+#include "game/hud/ui_kit.h"
 #include "toolkit/pool/e_pool_key.h"
 
 #include <string>
@@ -37,72 +38,12 @@ using engine::Text;
 using engine::Vector2;
 namespace Combo = Corvantis::Scripts::GamePlay::ComboFxScripts;
 
-const Color kNeonCyan = Color::FromBytes(0, 230, 255);
-const Color kNeonPink = Color::FromBytes(255, 37, 242);
-const Color kPerfectGreen = Color::FromBytes(40, 255, 110);
-const Color kMissRed = Color::FromBytes(255, 45, 60);
+using namespace UiKit;
+
 const Color kHeart = Color::FromBytes(255, 60, 130);
 const Color kLostHeart = Color::FromBytes(90, 80, 110, 200);
 const Color kEmptyStar = Color::FromBytes(200, 200, 230, 230);
 const Color kPanelTint = Color::FromBytes(255, 255, 255, 235);
-
-const Vector2 kCentre{0.5f, 0.5f};
-const Vector2 kTop{0.5f, 1.0f};
-const Vector2 kTopLeft{0.0f, 1.0f};
-
-RectTransform* AsRect(GameObject* object) {
-    return static_cast<RectTransform*>(object->transform());
-}
-
-// A child rect with both anchors at anchor, its pivot at its centre.
-RectTransform* MakeRect(const std::string& name, engine::Transform* parent, Vector2 anchor, Vector2 position,
-                        Vector2 size) {
-    RectTransform* rect = AsRect(GameObject::Create<RectTransform>(name, parent));
-    rect->SetAnchorMin(anchor);
-    rect->SetAnchorMax(anchor);
-    rect->SetAnchoredPosition(position);
-    rect->SetSizeDelta(size);
-    return rect;
-}
-
-void Stretch(RectTransform* rect) {
-    rect->SetAnchorMin({0.0f, 0.0f});
-    rect->SetAnchorMax({1.0f, 1.0f});
-    rect->SetPivot(kCentre);
-    rect->SetOffsetMin({0.0f, 0.0f});
-    rect->SetOffsetMax({0.0f, 0.0f});
-}
-
-RectTransform* MakeFullRect(const std::string& name, engine::Transform* parent) {
-    RectTransform* rect = AsRect(GameObject::Create<RectTransform>(name, parent));
-    Stretch(rect);
-    return rect;
-}
-
-// A picture; decoration takes no pointer.
-Image* AddImage(RectTransform* rect, const std::string& spritePath, Color color, bool isTarget = false) {
-    Image* image = rect->gameObject()->AddComponent<Image>();
-    if (!spritePath.empty()) {
-        image->sprite = HudArt::Load(spritePath);
-        if (image->sprite && image->sprite->border != engine::Vector4())
-            image->type = Image::Type::Sliced;
-    }
-    image->color = color;
-    image->raycastTarget = isTarget;
-    return image;
-}
-
-Text* AddText(RectTransform* rect, const std::string& value, int fontSize, Color color) {
-    Text* text = rect->gameObject()->AddComponent<Text>();
-    text->text = value;
-    text->fontSize = fontSize;
-    text->fontStyle = engine::FontStyle::Bold;
-    text->alignment = engine::TextAnchor::MiddleCenter;
-    text->horizontalOverflow = engine::HorizontalWrapMode::Overflow;
-    text->color = color;
-    text->raycastTarget = false;
-    return text;
-}
 
 // A pill button with an icon on its left and a label.
 engine::Button* MakeWideButton(const std::string& name, engine::Transform* parent, Vector2 position,

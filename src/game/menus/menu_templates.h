@@ -1,0 +1,33 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+namespace engine {
+class GameObject;
+class Transform;
+} // namespace engine
+
+class MusicTabBar;
+
+// The menus' screens and pieces, built in code in the play screen's neon
+// style, in the canvas's reference units (1080x1920).
+namespace MenuTemplates {
+
+inline const std::string kItemSelectSong = "UI/ItemSelectSong";
+
+// Card size and the distance between two cards of the song list.
+inline constexpr float kCardWidth = 960.0f;
+inline constexpr float kCardHeight = 250.0f;
+
+// One song card (ItemSelectSong on the root).
+std::unique_ptr<engine::GameObject> BuildItemSelectSong();
+// A song banner under parent: title, three stars, the score and the three
+// tallies (hidden until a result reveal), centred at its parent's centre.
+MusicTabBar* BuildMusicTabBar(engine::Transform* parent, float width = 900.0f);
+
+// Registers the templates above by their resource paths. Called with the
+// game's other templates on every start (each world reset clears them).
+void Register();
+
+} // namespace MenuTemplates

@@ -59,7 +59,12 @@ engine::Routine BootSequence::Run() {
             API::ShowBanner(false, API::BannerPosition::Bottom, AnalyticID::LocationTracking::none);
         });
     }
+    // A song asked for on the command line goes straight to its play; otherwise the game opens home.
     if (SceneLoadManager* loader = SceneLoadManager::Instance()) {
-        loader->LoadSceneGamePlay();
+        if (request.song) {
+            loader->LoadSceneGamePlay();
+        } else {
+            loader->LoadSceneStart();
+        }
     }
 }

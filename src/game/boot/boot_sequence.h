@@ -7,7 +7,8 @@
 
 // The start-up scene's sequence: creates the services object, waits (at most kMaxStartWaitSec of real time)
 // for the saves, the facade and the remote values, applies the command line's
-// request, then asks the scene loader for the play scene.
+// request, then asks the scene loader for the play scene when a song was asked
+// for, else for the home scene.
 class BootSequence : public engine::Behaviour {
 public:
     GameBoot::StartRequest request;

@@ -27,6 +27,8 @@
 #include "game/hud/hud_links.h"
 #include "game/hud/hud_services.h"
 #include "game/hud/hud_templates.h"
+#include "game/menus/home_menu_base.h"
+#include "game/menus/home_scene.h"
 #include "game/menus/menu_templates.h"
 #include "game/play/cutscene_game_camera.h"
 #include "game/play/level_controller.h"
@@ -89,8 +91,7 @@ void ConnectSceneLoader() {
     hooks.markTutorialStart = [] {
         TrackingManagerCustom::SetLocationStart(TrackingManagerCustom::LocationStartType::Tutorial);
     };
-    // TODO: answers from the home screen once it exists; until then it is never up.
-    hooks.isHomeMenuAlive = [] { return false; };
+    hooks.isHomeMenuAlive = [] { return HomeMenuBase::Instance() != nullptr; };
 }
 
 void ConnectPlayScreen() {
@@ -221,6 +222,8 @@ void Install(StartRequest request) {
     Varnel::UIManager::InstallScreenInspection();
     engine::SceneManager::RegisterScene(SceneLoadManager::nameSceneSpl,
                                         [request](engine::Scene) { BuildStartUpScene(request); });
+    engine::SceneManager::RegisterScene(SceneLoadManager::nameSceneHome,
+                                        [](engine::Scene) { HomeScene::Build(); });
     engine::SceneManager::RegisterScene(SceneLoadManager::nameSceneGamePlay,
                                         [](engine::Scene) { BuildPlayScene(); });
 }

@@ -17,7 +17,7 @@ struct StartRequest {
     bool hard = false;       // turns hard mode on
 };
 
-// Registers the scenes "SPL" (start-up) and "GamePlay", the play screen's
+// Registers the scenes "SPL" (start-up), "Home" and "GamePlay", the screens'
 // templates, and the hooks that connect the toolkit, the play screen and the
 // facade to the game. Scenes, templates and hooks go with every world reset,
 // so each run (and each test world) calls this once before loading "SPL".

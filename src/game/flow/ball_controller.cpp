@@ -7,6 +7,7 @@
 
 #include "ads/tracking/tracking_manager_custom.h"
 #include "game/config/game_config.h"
+#include "game/flow/end_screens.h"
 #include "game/flow/game_play_controller.h"
 #include "game/flow/level_end_reports.h"
 #include "game/play/level_controller.h"
@@ -28,9 +29,7 @@ bool IsRecordScene() {
 void OpenPopup(TrackingManagerCustom::ScreenName screen, eUIName popup) {
     TrackingManagerCustom::TrackingGameScreenAutoOpen(screen, TrackingManagerCustom::ScreenName::None, 0,
                                                       "None", 0);
-    if (CanvasManager* canvas = CanvasManager::Instance()) {
-        canvas->Push(popup);
-    }
+    EndScreens::OpenOrGoHome(popup);
 }
 
 } // namespace
@@ -93,7 +92,8 @@ void BallController::Finish() {
 
 void BallController::WaitShowWin() {
     GameData* data = GameData::Instance();
-    if (data != nullptr && !data->ClaimedFirstGift()) {
+    // The first-win gift counts as given only once its popup can show.
+    if (data != nullptr && !data->ClaimedFirstGift() && EndScreens::IsBuilt(eUIName::GiftEndLevelPopup)) {
         data->SetClaimedFirstGift(true);
         OpenPopup(TrackingManagerCustom::ScreenName::PopupGiftEndLevel, eUIName::GiftEndLevelPopup);
         return;

@@ -3,6 +3,7 @@
 #include "engine/core/log.h"
 
 #include "ads/api/api.h"
+#include "game/flow/end_screens.h"
 #include "game/flow/level_end_reports.h"
 #include "game/play/level_controller.h"
 #include "game/state/game_data.h"
@@ -81,7 +82,7 @@ void GameManager::Lose() {
 }
 
 void GameManager::ShowLosePopup() {
-    PushScreen(eUIName::WinPopup);
+    EndScreens::OpenOrGoHome(eUIName::WinPopup);
 }
 
 void GameManager::CheckRevive() {

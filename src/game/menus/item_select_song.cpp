@@ -17,7 +17,6 @@
 #include "toolkit/audio/audio_manager.h"
 #include "toolkit/core/event_dispatcher.h"
 #include "toolkit/scenes/scene_load_manager.h"
-#include "toolkit/ui/canvas_manager.h"
 
 #include <fmt/format.h>
 
@@ -231,10 +230,7 @@ void ItemSelectSong::RecordClick() {
     }
     Tracking::TrackingGameScreenButtonClick(Tracking::ButtonName::BtnRecordSong,
                                             Tracking::ScreenName::PopupNotiRecord);
-    if (auto* manager = Varnel::UIManager::CanvasManager::IsInstanceValid()
-                            ? Varnel::UIManager::CanvasManager::Instance()
-                            : nullptr)
-        manager->Push(eUIName::NotiRecordPopup, {MenuScreens::IsShowing(eUIName::WinPopup)});
+    MenuScreens::Push(eUIName::NotiRecordPopup, {MenuScreens::IsShowing(eUIName::WinPopup)});
 }
 
 void ItemSelectSong::PlayClick() {

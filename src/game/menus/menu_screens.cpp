@@ -1,7 +1,12 @@
 #include "game/menus/menu_screens.h"
 
+#include "engine/core/log.h"
+#include "engine/resources/resources.h"
+
 #include "toolkit/scenes/scene_load_manager.h"
 #include "toolkit/ui/canvas_manager.h"
+
+#include <fmt/format.h>
 
 namespace MenuScreens {
 
@@ -21,9 +26,19 @@ bool IsShowing(Varnel::UIManager::eUIName identifier) {
     return manager != nullptr && manager->ListUI.contains(identifier) && manager->IsShowing(identifier);
 }
 
-void Push(Varnel::UIManager::eUIName identifier) {
-    if (CanvasManager* manager = Manager())
-        manager->Push(identifier);
+bool IsBuilt(Varnel::UIManager::eUIName identifier) {
+    return engine::Resources::HasTemplate("UI/" + Varnel::UIManager::ToString(identifier));
+}
+
+Varnel::UIManager::BaseUI* Push(Varnel::UIManager::eUIName identifier,
+                                const Varnel::UIManager::UIArgs& args) {
+    if (!IsBuilt(identifier)) {
+        engine::Debug::LogWarning(fmt::format("Menus: {} waits: its screen is not built yet; nothing opened",
+                                              Varnel::UIManager::ToString(identifier)));
+        return nullptr;
+    }
+    CanvasManager* manager = Manager();
+    return manager != nullptr ? manager->Push(identifier, args) : nullptr;
 }
 
 void Pop(Varnel::UIManager::eUIName identifier) {

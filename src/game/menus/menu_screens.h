@@ -1,5 +1,6 @@
 #pragma once
 
+#include "toolkit/ui/base_ui.h"
 #include "toolkit/ui/e_ui_name.h"
 
 #include <string>
@@ -9,7 +10,13 @@
 namespace MenuScreens {
 
 bool IsShowing(Varnel::UIManager::eUIName identifier);
-void Push(Varnel::UIManager::eUIName identifier);
+// Whether the screen of that id has a template (the later screens are built
+// one by one; until then their buttons open nothing).
+bool IsBuilt(Varnel::UIManager::eUIName identifier);
+// Opens the screen; one that is not built yet logs a warning that it waits
+// and opens nothing (nullptr).
+Varnel::UIManager::BaseUI* Push(Varnel::UIManager::eUIName identifier,
+                                const Varnel::UIManager::UIArgs& args = {});
 // Closes the first showing instance of the id, if any.
 void Pop(Varnel::UIManager::eUIName identifier);
 // Ask the scene loader for the play scene, or any scene, with its defaults.

@@ -15,6 +15,8 @@ class MusicTabBar;
 namespace MenuTemplates {
 
 inline const std::string kItemSelectSong = "UI/ItemSelectSong";
+inline const std::string kHomeMenu = "UI/HomeMenu";
+inline const std::string kSelectSongPopup = "UI/SelectSongPopup";
 
 // Card size and the distance between two cards of the song list.
 inline constexpr float kCardWidth = 960.0f;
@@ -25,6 +27,12 @@ std::unique_ptr<engine::GameObject> BuildItemSelectSong();
 // A song banner under parent: title, three stars, the score and the three
 // tallies (hidden until a result reveal), centred at its parent's centre.
 MusicTabBar* BuildMusicTabBar(engine::Transform* parent, float width = 900.0f);
+
+// The home screen: currency bar, tab pages and tab bar.
+std::unique_ptr<engine::GameObject> BuildHomeMenu();
+// The song list popup.
+std::unique_ptr<engine::GameObject> BuildSelectSongPopup();
+void RegisterScreens();
 
 // Registers the templates above by their resource paths. Called with the
 // game's other templates on every start (each world reset clears them).

@@ -152,6 +152,7 @@ MusicTabBar* BuildMusicTabBar(engine::Transform* parent, float width) {
 
 void Register() {
     engine::Resources::RegisterTemplate(kItemSelectSong, BuildItemSelectSong);
+    RegisterScreens();
 }
 
 } // namespace MenuTemplates

@@ -3,12 +3,14 @@
 #include "engine/objects/game_object.h"
 #include "engine/objects/transform.h"
 #include "engine/render/camera.h"
+#include "engine/scenes/scene_manager.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/rect_transform.h"
 
 #include "game/boot/play_report.h"
 #include "game/boot/play_watcher.h"
 #include "game/flow/ball_controller.h"
+#include "game/flow/end_screens.h"
 #include "game/flow/game_play_controller.h"
 #include "game/hud/combo_fx.h"
 #include "game/hud/text_status_controller.h"
@@ -47,9 +49,12 @@ TEST(GamePlay, PerfectAutoplayOfARealSongFinishesOnceInEitherModeAndSavesTheResu
 
         ASSERT_TRUE(game.StepUntil([&] { return game.IsInPlayScene(); }, 10 * 60));
         ASSERT_TRUE(game.StepUntil(IsOver, kPlayFrames)) << "the play did not end";
-        game.world.StepSeconds(2.0); // the ball flies on; the finish must not run again
-
         const PlayOutcome outcome = ReadPlayOutcome();
+        // The ball flies on (the finish must not run again); with no result popup
+        // built, the play ends back home.
+        game.world.StepSeconds(2.0);
+        EXPECT_EQ(engine::SceneManager::GetActiveScene().name(), SceneLoadManager::nameSceneHome);
+
         EXPECT_EQ(outcome.result, PlayOutcome::Result::Finished);
         EXPECT_EQ(outcome.song, kShortestSong);
         ASSERT_GT(outcome.nodes, 0);
@@ -70,7 +75,9 @@ TEST(GamePlay, PerfectAutoplayOfARealSongFinishesOnceInEitherModeAndSavesTheResu
         EXPECT_EQ(data->listScoreLevel()[kShortestSong], outcome.score);
         EXPECT_EQ(data->listStarLevel()[kShortestSong], 3);
         EXPECT_TRUE(data->isShowTut()) << "the first tap ends the tutorial";
-        EXPECT_TRUE(data->ClaimedFirstGift()) << "a first finish ever claims the gift";
+        EXPECT_EQ(data->ClaimedFirstGift(),
+                  EndScreens::IsBuilt(Varnel::UIManager::eUIName::GiftEndLevelPopup))
+            << "a first finish ever claims the gift once its popup can show";
         const auto& stats = data->GetLevelPlayInfoData(kShortestSong);
         EXPECT_EQ(stats.playCount, 1);
         EXPECT_EQ(stats.victoryCount, 1);
@@ -95,10 +102,12 @@ TEST(GamePlay, MissAutoplayWithLivesLosesThePlayOnceAndReportsTheLoss) {
 
     ASSERT_TRUE(game.StepUntil([&] { return game.IsInPlayScene(); }, 10 * 60));
     ASSERT_TRUE(game.StepUntil(IsOver, kPlayFrames)) << "the play did not end";
+    const PlayOutcome outcome = ReadPlayOutcome();
+    EXPECT_TRUE(
+        engine::FindFirstActive<GamePlayController>()->IsGamePlayStatus(GameManager::GamePlayState::lose));
     // The loss shows an interstitial; the run ends once it has closed.
     ASSERT_TRUE(game.StepUntil([] { return engine::PlayerLoop::isQuitRequested(); }, 20 * 60));
 
-    const PlayOutcome outcome = ReadPlayOutcome();
     EXPECT_EQ(outcome.result, PlayOutcome::Result::Lost);
     std::vector<std::string> adStates;
     for (const nlohmann::ordered_json& ad : GameWorld::Events("ads")) {
@@ -123,8 +132,6 @@ TEST(GamePlay, MissAutoplayWithLivesLosesThePlayOnceAndReportsTheLoss) {
     const auto& stats = GameData::Instance()->GetLevelPlayInfoData(kShortestSong);
     EXPECT_EQ(stats.loseCount, 1);
     EXPECT_EQ(stats.victoryCount, 0);
-    EXPECT_TRUE(
-        engine::FindFirstActive<GamePlayController>()->IsGamePlayStatus(GameManager::GamePlayState::lose));
 
     // The watcher wrote the report at the end of the lose path and asked the run to end.
     EXPECT_TRUE(engine::PlayerLoop::isQuitRequested());

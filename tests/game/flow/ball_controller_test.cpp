@@ -2,6 +2,7 @@
 #include "engine/physics/collider.h"
 #include "engine/physics/physics_system.h"
 #include "engine/physics/rigidbody.h"
+#include "engine/resources/resources.h"
 #include "engine/testing/world.h"
 #include "services/analytics/analytics_service.h"
 
@@ -45,12 +46,20 @@ engine::GameObject* TriggerBox(const char* tag, float x) {
 TEST(BallController, FinishRunsOncePerPlayAndOpensTheGiftOnlyOnTheFirstFinishEver) {
     struct Case {
         bool claimedBefore;
+        bool isGiftBuilt;
         const char* screen;
+        bool expectClaimed;
     };
-    for (const Case& c : {Case{false, "PopupGiftEndLevel"}, Case{true, "PopupResult"}}) {
+    // While the gift popup is not built, the first finish does not spend the gift.
+    for (const Case& c : {Case{false, true, "PopupGiftEndLevel", true}, Case{true, true, "PopupResult", true},
+                          Case{false, false, "PopupResult", false}}) {
         SCOPED_TRACE(c.screen);
         engine::testing::World world;
+        if (c.isGiftBuilt)
+            engine::Resources::RegisterTemplate("UI/GiftEndLevelPopup",
+                                                [] { return engine::GameObject::CreateDetached("Gift"); });
         world.AllowError("CanvasManageris Null");
+        world.AllowError("SceneLoadManageris Null");
         world.AllowError("has no level");
         world.AllowError("has no playable level");
         engine::PhysicsSystem::Install();
@@ -79,7 +88,7 @@ TEST(BallController, FinishRunsOncePerPlayAndOpensTheGiftOnlyOnTheFirstFinishEve
 
         EXPECT_TRUE(controller->isFinished());
         EXPECT_EQ(data->GetLevelPlayInfoData(5).victoryCount, 1);
-        EXPECT_TRUE(data->ClaimedFirstGift());
+        EXPECT_EQ(data->ClaimedFirstGift(), c.expectClaimed);
         EXPECT_EQ(OpenedScreens(), std::vector<std::string>{c.screen});
         world.ExpectNoErrors();
     }

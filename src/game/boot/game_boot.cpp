@@ -188,6 +188,7 @@ void BuildPlayScene() {
     canvas->AddComponent<engine::Canvas>();
     canvas->AddComponent<engine::CanvasScaler>();
     canvas->AddComponent<Varnel::UIManager::CanvasManager>();
+    MenuTemplates::AddToasts(canvas->transform());
 }
 
 } // namespace

@@ -12,6 +12,7 @@
 #include "game/hud/hud_art.h"
 #include "game/menus/add_item_effect_manager.h"
 #include "game/menus/loop_bounce.h"
+#include "game/menus/menu_templates.h"
 #include "toolkit/ui/canvas_manager.h"
 
 #include <algorithm>
@@ -93,6 +94,7 @@ void Build() {
     auto* manager = canvas->AddComponent<Varnel::UIManager::CanvasManager>();
     manager->SetStartMenus({Varnel::UIManager::eUIName::HomeMenu});
     canvas->AddComponent<AddItemEffectManager>();
+    MenuTemplates::AddToasts(canvas->transform());
 }
 
 } // namespace HomeScene

@@ -260,6 +260,7 @@ std::unique_ptr<engine::GameObject> BuildSelectSongPopup() {
 void RegisterScreens() {
     engine::Resources::RegisterTemplate(kHomeMenu, BuildHomeMenu);
     engine::Resources::RegisterTemplate(kSelectSongPopup, BuildSelectSongPopup);
+    engine::Resources::RegisterTemplate(kToastItem, BuildToastItem);
 }
 
 } // namespace MenuTemplates

@@ -120,8 +120,21 @@ std::optional<LineError> ParseTimed(std::string_view line, const std::vector<Wor
             return LineError{fmt::format("'{}' takes nothing after it", verb->word)};
         }
         break;
-    case ScriptAction::Argument::Point: {
-        if (argumentCount != 2) {
+    case ScriptAction::Argument::Point:
+    case ScriptAction::Argument::PointAndSteps: {
+        const bool hasSteps = verb->argument == ScriptAction::Argument::PointAndSteps;
+        if (hasSteps) {
+            if (argumentCount != 3) {
+                return LineError{
+                    fmt::format("'{}' needs X Y STEPS (wheel steps, negative down a list)", verb->word)};
+            }
+            std::optional<double> steps = ParseNumber(words[5].text);
+            if (!steps) {
+                return LineError{
+                    fmt::format("'{}' needs a number of steps, got '{}'", verb->word, words[5].text)};
+            }
+            action.steps = static_cast<float>(*steps);
+        } else if (argumentCount != 2) {
             return LineError{fmt::format("'{}' needs X Y in the {}x{} reference canvas", verb->word,
                                          kReferenceWidth, kReferenceHeight)};
         }

@@ -16,6 +16,7 @@ namespace engine {
 //     at 2.5 tap 540 1700      press and release at a point of the reference canvas
 //     at +1 key Escape         press and release a key
 //     at +0.5 click PauseBtn   press and release the centre of that button
+//     at +0 scroll 540 1200 -5 turn the mouse wheel at a point (negative: down a list)
 //     at +0 screenshot shot.png
 //     at +0 dump-ui ui.json
 //     wait GamePlayMenu 5      until that screen shows (default 10 s)
@@ -28,14 +29,15 @@ namespace engine {
 struct ScriptAction {
     enum class Kind { Timed, WaitScreen, WaitLog };
     // What a timed action takes after its word.
-    enum class Argument { None, Point, Key, Text };
+    enum class Argument { None, Point, Key, Text, PointAndSteps };
 
     int line = 0;
     Kind kind = Kind::Timed;
     std::string verb; // a timed action's word: "tap", "key", "click", ...
     double atSec = 0.0;
     bool isRelative = false;
-    Vector2 point;                       // Point: reference-canvas units
+    Vector2 point;                       // Point, PointAndSteps: reference-canvas units
+    float steps = 0.0f;                  // PointAndSteps: wheel steps, positive away from the player
     KeyCode key = KeyCode::None;         // Key
     std::string text;                    // Text (a path or name), or what a wait looks for
     double timeoutSec = kDefaultWaitSec; // waits

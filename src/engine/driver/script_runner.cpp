@@ -66,6 +66,12 @@ ActionResult Tap(const ScriptAction& action) {
     return Press(UiInspector::ToScreen(action.point));
 }
 
+ActionResult Scroll(const ScriptAction& action) {
+    Input::InjectMouseMove(UiInspector::ToScreen(action.point));
+    Input::InjectScroll({0.0f, action.steps});
+    return {};
+}
+
 ActionResult Key(const ScriptAction& action) {
     const KeyCode key = action.key;
     Input::InjectKeyDown(key);
@@ -182,6 +188,7 @@ const TimedAction kTimedActions[] = {
     {{"tap", ScriptAction::Argument::Point}, Tap},
     {{"key", ScriptAction::Argument::Key}, Key},
     {{"click", ScriptAction::Argument::Text}, Click},
+    {{"scroll", ScriptAction::Argument::PointAndSteps}, Scroll},
     {{"screenshot", ScriptAction::Argument::Text}, Screenshot},
     {{"dump-ui", ScriptAction::Argument::Text}, DumpUi},
     {{"quit", ScriptAction::Argument::None}, Quit},

@@ -19,9 +19,10 @@ TEST(InputScript, ParsesEveryActionWithItsArguments) {
                                                       "wait-log \"frames 120\" 3\n"
                                                       "at +1 screenshot out/shot#1.png\n"
                                                       "at +0 dump-ui ui.json\n"
+                                                      "at +0 scroll 540 900 -2.5\n"
                                                       "\tat 9 quit\n");
     ASSERT_EQ(parsed.error, "");
-    ASSERT_EQ(parsed.actions.size(), 12u);
+    ASSERT_EQ(parsed.actions.size(), 13u);
     using Kind = ScriptAction::Kind;
     struct Expected {
         int line;
@@ -44,7 +45,8 @@ TEST(InputScript, ParsesEveryActionWithItsArguments) {
         {11, Kind::WaitLog, "", 0, false, "frames 120", 3},
         {12, Kind::Timed, "screenshot", 1, true, "out/shot#1.png", 10},
         {13, Kind::Timed, "dump-ui", 0, true, "ui.json", 10},
-        {14, Kind::Timed, "quit", 9, false, "", 10},
+        {14, Kind::Timed, "scroll", 0, true, "", 10},
+        {15, Kind::Timed, "quit", 9, false, "", 10},
     };
     for (std::size_t i = 0; i < std::size(expected); ++i) {
         SCOPED_TRACE(expected[i].line);
@@ -60,6 +62,8 @@ TEST(InputScript, ParsesEveryActionWithItsArguments) {
     EXPECT_EQ(parsed.actions[0].point, Vector2(540, 1700));
     EXPECT_EQ(parsed.actions[1].key, KeyCode::Escape);
     EXPECT_EQ(parsed.actions[2].key, KeyCode::Alpha7);
+    EXPECT_EQ(parsed.actions[11].point, Vector2(540, 900));
+    EXPECT_FLOAT_EQ(parsed.actions[11].steps, -2.5f);
 }
 
 TEST(InputScript, RefusesAMalformedLineNamingIt) {
@@ -81,6 +85,9 @@ TEST(InputScript, RefusesAMalformedLineNamingIt) {
         {"at 1 tap ten 20", "needs X in 0..1080"},
         {"at 1 tap 1081 20", "needs X in 0..1080"},
         {"at 1 tap 10 -5", "needs X in 0..1080"},
+        {"at 1 scroll 540 900", "needs X Y STEPS"},
+        {"at 1 scroll 540 900 lots", "needs a number of steps"},
+        {"at 1 scroll 540 2000 -3", "needs X in 0..1080"},
         {"at 1 key", "needs one key name"},
         {"at 1 key Escape Z", "needs one key name"},
         {"at 1 key Hyper", "unknown key 'Hyper'"},

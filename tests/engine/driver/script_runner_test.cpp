@@ -2,6 +2,9 @@
 #include "engine/loop/player_loop.h"
 #include "engine/objects/behaviour.h"
 #include "engine/time/time.h"
+#include "engine/ui/image.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/scroll_rect.h"
 
 #include <fstream>
 
@@ -36,6 +39,24 @@ TEST(InputScriptRunner, AClickReachesTheButtonOnceThroughTheEventSystem) {
         EXPECT_FALSE(PlayerLoop::isQuitRequested());
         fixture.ui.world.ExpectNoErrors();
     }
+}
+
+// A wheel turned over a list moves that list, through the event system.
+TEST(InputScriptRunner, AScrollTurnsTheWheelOverTheListAtThatPoint) {
+    HomeScreen fixture;
+    Image* view =
+        uitest::UIWorld::MakeImage("List", fixture.home->transform(), {0, 0}, {600, 600}, Color::clear());
+    auto* scroll = view->gameObject()->AddComponent<ScrollRect>();
+    scroll->horizontal = false;
+    scroll->movementType = ScrollRect::MovementType::Unrestricted;
+    RectTransform* content = uitest::UIWorld::MakeRect("Cards", view->transform(), {0, 0}, {600, 3000});
+    scroll->content = content;
+    const float startY = content->anchoredPosition().y;
+    fixture.Run("at 0 scroll 540 960 -2\nat +0.1 scroll 540 100 -5\n");
+    fixture.ui.world.Step(3);
+    EXPECT_FLOAT_EQ(content->anchoredPosition().y, startY + 80.0f)
+        << "two steps down; the second was elsewhere";
+    EXPECT_EQ(fixture.runner->exitCode(), 0);
 }
 
 TEST(InputScriptRunner, RefusesAClickItCannotMakeAndEndsTheRun) {

@@ -19,7 +19,7 @@ for mode in "$@"; do
     *) echo "unknown mode $mode"; exit 1 ;;
     esac
     sed "s#DUMP#$work/$mode.json#" "$source/pause.script" > "$work/$mode.script"
-    eval "$run --data-dir '$work/$mode-data' --device-id test-device --log-file '$work/$mode.log' \
+    eval "$run --song 2 --data-dir '$work/$mode-data' --device-id test-device --log-file '$work/$mode.log' \
         --input-script '$work/$mode.script'" > "$work/$mode.out" 2>&1
     code=$?
     if [ $code -ne 0 ]; then

@@ -185,6 +185,9 @@ RectTransform* BuildPopupFrame(engine::GameObject* root, Varnel::UIManager::Base
     dim->gameObject()->AddComponent<engine::CanvasGroup>();
     RectTransform* content = MakeFullRect("Content", root->transform());
     content->gameObject()->AddComponent<engine::CanvasGroup>();
+    // An opaque backdrop: the screen below must not show through the list.
+    AddImage(MakeFullRect("Backdrop", content), "Sprites/Backgrounds/bgr1", Color(0.75f, 0.75f, 0.85f, 1.0f),
+             true);
     auto* animator = root->AddComponent<engine::Animator>();
     animator->SetController(engine::AnimatorController::Load("Animations/PopupAnimator"));
     auto* driver = root->AddComponent<PopupAnimatorController>();

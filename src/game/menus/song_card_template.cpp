@@ -71,14 +71,14 @@ std::unique_ptr<engine::GameObject> BuildItemSelectSong() {
     card->iconSong = AddImage(MakeRect("IconSong", t, kLeft, {125, 0}, {206, 206}), "", Color::white());
     card->iconSong->preserveAspect = true;
     card->nameSong =
-        AddLeftText(MakeRect("NameSong", t, kLeft, {430, 52}, {380, 70}), "", 46, Color::white());
+        AddLeftText(MakeRect("NameSong", t, kLeft, {405, 52}, {330, 70}), "", 44, Color::white());
     card->nameSinger =
-        AddLeftText(MakeRect("NameSinger", t, kLeft, {430, -6}, {380, 50}), "", 32, kSoftWhite);
+        AddLeftText(MakeRect("NameSinger", t, kLeft, {405, -6}, {330, 50}), "", 30, kSoftWhite);
 
     RectTransform* starGroup = MakeRect("StarGroup", t, kLeft, {340, -66}, {180, 56});
     card->starGroup = starGroup->gameObject();
     BuildStars(starGroup, 52.0f, 8.0f, [&](Image* star) { card->stars.emplace_back(star); });
-    RectTransform* difficulty = MakeRect("Difficulty", t, kLeft, {430, -66}, {380, 50});
+    RectTransform* difficulty = MakeRect("Difficulty", t, kLeft, {405, -66}, {330, 50});
     card->difficulty = difficulty->gameObject();
     card->difficultyTxt = AddLeftText(MakeFullRect("DifficultyTxt", difficulty), "", 34, Color::white());
 

@@ -41,7 +41,8 @@ class MenuWorld {
 public:
     static constexpr double kFrameSec = 1.0 / 60.0;
 
-    MenuWorld() {
+    // withCanvas false: the test builds the scene's canvas itself.
+    explicit MenuWorld(bool withCanvas = true) {
         engine::Screen::SetSize(540, 960);
         engine::UISystem::Install();
         MenuTemplates::Register();
@@ -62,10 +63,12 @@ public:
             interstitials.push_back(location);
             onClosed(false);
         };
-        engine::GameObject* canvasObject = engine::GameObject::Create<engine::RectTransform>("Canvas");
-        canvasObject->AddComponent<engine::Canvas>();
-        canvasObject->AddComponent<engine::CanvasScaler>();
-        manager = canvasObject->AddComponent<CanvasManager>();
+        if (withCanvas) {
+            engine::GameObject* canvasObject = engine::GameObject::Create<engine::RectTransform>("Canvas");
+            canvasObject->AddComponent<engine::Canvas>();
+            canvasObject->AddComponent<engine::CanvasScaler>();
+            manager = canvasObject->AddComponent<CanvasManager>();
+        }
         Frames(1);
     }
 

@@ -100,6 +100,7 @@ void SelectSongPopup::InitItem() {
     const float height = (spacingTab + 250.0f) * static_cast<float>(GameConfig::TotalLevel + 4) - 130.0f;
     content->SetSizeDelta({0.0f, height});
     const int rows = SongRows();
+    rowsShown = rows;
     if (itemSelectSongs.empty() && itemSelectSongTemplate) {
         for (int k = 0; k < GameConfig::TotalLevel; ++k) {
             engine::GameObject* object = engine::Object::Instantiate(*itemSelectSongTemplate, content);
@@ -119,6 +120,24 @@ void SelectSongPopup::InitItem() {
         if (card == nullptr || k >= rows)
             continue;
         card->InitItem(_arrayNewOderSong[static_cast<std::size_t>(k)]);
+    }
+}
+
+void SelectSongPopup::LateUpdate() {
+    engine::ScrollRect* scroll = scrollView.Get();
+    if (scroll == nullptr)
+        return;
+    engine::Vector3 view[4];
+    static_cast<engine::RectTransform*>(scroll->transform())->GetWorldCorners(view);
+    for (int k = 0; k < static_cast<int>(itemSelectSongs.size()); ++k) {
+        ItemSelectSong* card = itemSelectSongs[static_cast<std::size_t>(k)].Get();
+        if (card == nullptr)
+            continue;
+        engine::Vector3 corners[4];
+        static_cast<engine::RectTransform*>(card->transform())->GetWorldCorners(corners);
+        const bool isInView = corners[1].y >= view[0].y && corners[0].y <= view[1].y;
+        if (auto* group = card->GetComponent<engine::CanvasGroup>())
+            group->alpha = k < rowsShown && isInView ? 1.0f : 0.0f;
     }
 }
 

@@ -49,6 +49,11 @@ public:
 protected:
     void OnEnable() override;
     void OnDisable() override;
+    // Cards scrolled out of the view are faded out, so they cost no drawing.
+    void LateUpdate() override;
+
+private:
+    int rowsShown = 0;
 };
 
 // Keeps the song list's scroll area below its header.

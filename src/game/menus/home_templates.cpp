@@ -100,10 +100,10 @@ void BuildHomePage(HomeMenuBase& home, RectTransform* page) {
     RectTransform* banner = MakeRect("CurrentSong", page, kCentre, {0, 420}, {900, 260});
     home._musicTabbar = BuildMusicTabBar(banner);
 
-    home._playBtn = MakeWideButton("PlayBtn", page, kCentre, {0, -330}, {620, 190}, "Sprites/UI/button_cyan",
+    home._playBtn = MakeWideButton("PlayBtn", page, kCentre, {0, -280}, {620, 190}, "Sprites/UI/button_cyan",
                                    "Sprites/Icons/play", "PLAY", 80);
 
-    home._btnSelectMode = MakeWideButton("BtnSelectMode", page, kCentre, {-250, -560}, {440, 140},
+    home._btnSelectMode = MakeWideButton("BtnSelectMode", page, kCentre, {-250, -480}, {440, 140},
                                          "Sprites/UI/button_magenta", "Sprites/Icons/crown", "HARD", 48);
     // The label makes room for the switch on the right.
     auto* modeLabel = static_cast<RectTransform*>(home._btnSelectMode->transform()->Find("Label"));
@@ -114,7 +114,7 @@ void BuildHomePage(HomeMenuBase& home, RectTransform* page) {
     home._modeSwitchImg->preserveAspect = true;
     home._modeSwitchSprites = {HudArt::Load("Sprites/UI/toggle_off"), HudArt::Load("Sprites/UI/toggle_on")};
 
-    RectTransform* newSong = MakeRect("NewSongBtn", page, kCentre, {250, -560}, {440, 140});
+    RectTransform* newSong = MakeRect("NewSongBtn", page, kCentre, {250, -480}, {440, 140});
     AddImage(newSong, "Sprites/UI/button_yellow", Color::white(), true);
     home._newSongBtn = Pressable(newSong->gameObject()->AddComponent<engine::Button>());
     // The first child carries the song's round icon.
@@ -142,7 +142,8 @@ RectTransform* BuildWaitingPage(const std::string& name, engine::Transform* root
 }
 
 void BuildTabBar(HomeMenuBase& home, engine::Transform* root) {
-    RectTransform* bar = MakeRect("TabBar", root, kBottom, {0, 105}, {1080, 210});
+    // Above the bottom banner's strip (150 units), which the ads keep up on the home screen.
+    RectTransform* bar = MakeRect("TabBar", root, kBottom, {0, 255}, {1080, 210});
     AddImage(bar, "Sprites/UI/panel", kPanelTint, true);
     struct Tab {
         const char* name;
@@ -241,7 +242,7 @@ std::unique_ptr<engine::GameObject> BuildSelectSongPopup() {
                                                 "Sprites/UI/button_round", "Sprites/Icons/settings"));
 
     RectTransform* area = MakeFullRect("ScrollView", content);
-    area->SetOffsetMin({0.0f, 40.0f});
+    area->SetOffsetMin({0.0f, 160.0f}); // clear of the bottom banner
     AddImage(area, "", Color::clear(), true);
     area->gameObject()->AddComponent<engine::RectMask2D>();
     auto* scroll = area->gameObject()->AddComponent<engine::ScrollRect>();

@@ -223,6 +223,10 @@ void API::OnInterCloseCallBack(bool success) {
 }
 
 void API::ShowReward(std::function<void(bool)> onClosed, ButtonName buttonName) {
+    if (rewardStandIn) {
+        rewardStandIn(std::move(onClosed), buttonName);
+        return;
+    }
     API* api = Find();
     if (api == nullptr || api->_onRewardSuccess) {
         Answer(onClosed, false);
@@ -617,6 +621,7 @@ void API::ResetFlags() {
     levelStartShowNative = 0;
     levelStartShowPubScaleNative = 0;
     levelStartShowAppOpen = 0;
+    rewardStandIn = nullptr;
 }
 
 void API::Start() {

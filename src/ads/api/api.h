@@ -145,7 +145,13 @@ public:
     enum class FakeAd { banner, interstitial, rewarded, app_open };
     void ShowAdsFake(FakeAd adsType, std::function<void(bool)> onClosed);
 
-    // Clears the process-wide flags (a new test world).
+    // A stand-in for the rewarded ad, for tests of the screens that ask for
+    // one: while set, ShowReward hands the request to it instead, and it must
+    // answer the callback exactly once. Cleared by ResetFlags.
+    using RewardStandIn = std::function<void(std::function<void(bool)> onClosed, ButtonName buttonName)>;
+    static inline RewardStandIn rewardStandIn;
+
+    // Clears the process-wide flags and the reward stand-in (a new test world).
     static void ResetFlags();
 
     // Replaces the singleton's creation step: the facade never registers itself.

@@ -45,17 +45,6 @@ const Color kLostHeart = Color::FromBytes(90, 80, 110, 200);
 const Color kEmptyStar = Color::FromBytes(200, 200, 230, 230);
 const Color kPanelTint = Color::FromBytes(255, 255, 255, 235);
 
-// A pill button with an icon on its left and a label.
-engine::Button* MakeWideButton(const std::string& name, engine::Transform* parent, Vector2 position,
-                               const std::string& face, const std::string& icon, const std::string& label) {
-    RectTransform* rect = MakeRect(name, parent, kCentre, position, {560, 160});
-    AddImage(rect, face, Color::white(), true);
-    auto* button = rect->gameObject()->AddComponent<engine::Button>();
-    AddImage(MakeRect("Icon", rect, {0.0f, 0.5f}, {100, 4}, {96, 96}), icon, Color::white());
-    AddText(MakeRect("Label", rect, kCentre, {50, 2}, {360, 120}), label, 60, Color::white());
-    return button;
-}
-
 // The top panel: score, progress bar and stars.
 void BuildScorePanel(GameplayMenu& menu, engine::Transform* root) {
     RectTransform* panel = MakeRect("ScorePanel", root, kTop, {0, -190}, {700, 250});

@@ -82,4 +82,14 @@ engine::Button* MakeIconButton(const std::string& name, engine::Transform* paren
     return button;
 }
 
+engine::Button* MakeWideButton(const std::string& name, engine::Transform* parent, Vector2 position,
+                               const std::string& face, const std::string& icon, const std::string& label) {
+    RectTransform* rect = MakeRect(name, parent, kCentre, position, {560, 160});
+    AddImage(rect, face, Color::white(), true);
+    auto* button = rect->gameObject()->AddComponent<engine::Button>();
+    AddImage(MakeRect("Icon", rect, {0.0f, 0.5f}, {100, 4}, {96, 96}), icon, Color::white());
+    AddText(MakeRect("Label", rect, kCentre, {50, 2}, {360, 120}), label, 60, Color::white());
+    return button;
+}
+
 } // namespace UiKit

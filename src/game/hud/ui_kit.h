@@ -2,11 +2,12 @@
 
 #include "engine/math/color.h"
 #include "engine/math/vector.h"
+#include "engine/objects/ref.h"
+#include "engine/ui/button.h"
 
 #include <string>
 
 namespace engine {
-class Button;
 class GameObject;
 class Image;
 class RectTransform;
@@ -53,5 +54,19 @@ engine::Text* AddText(engine::RectTransform* rect, const std::string& value, int
 engine::Button* MakeIconButton(const std::string& name, engine::Transform* parent, engine::Vector2 anchor,
                                engine::Vector2 position, engine::Vector2 size, const std::string& face,
                                const std::string& icon, float iconShare = 0.56f);
+
+// A pill button with an icon on its left and a label.
+engine::Button* MakeWideButton(const std::string& name, engine::Transform* parent, engine::Vector2 position,
+                               const std::string& face, const std::string& icon, const std::string& label);
+
+// Runs owner's click on every click of button while owner lives.
+template <class T> void OnClick(const engine::Ref<engine::Button>& button, T* owner, void (T::*click)()) {
+    if (engine::Button* target = button.Get()) {
+        target->onClick.AddListener([self = engine::Ref<T>(owner), click] {
+            if (T* live = self.Get())
+                (live->*click)();
+        });
+    }
+}
 
 } // namespace UiKit

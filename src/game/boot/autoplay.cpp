@@ -2,7 +2,9 @@
 
 #include "engine/input/input.h"
 #include "engine/time/time.h"
+#include "engine/ui/button.h"
 
+#include "game/hud/gameplay_menu.h"
 #include "game/play/level_controller.h"
 #include "game/state/game_data.h"
 
@@ -78,6 +80,12 @@ void Autoplay::Update() {
     if (isKeyDown) {
         engine::Input::InjectKeyUp(engine::KeyCode::Z);
         isKeyDown = false;
+        return;
+    }
+    // A revive leaves the play paused until continue is pressed, as a player would.
+    if (GameplayMenu* menu = GameplayMenu::Instance();
+        menu != nullptr && menu->continueBtn && menu->continueBtn->gameObject()->activeInHierarchy()) {
+        menu->continueBtn->Press();
         return;
     }
     LevelController* level = LiveLevel();

@@ -5,7 +5,8 @@
 # MODE perfect-hard: the same in hard mode, on a save that has the first-run
 #   tutorial behind it, so that the first node of each song is judged like any
 #   other (the tutorial stops the game on it and marks it green).
-# MODE miss: never tapping, each play is lost at the third miss (lives on).
+# MODE miss: never tapping, each play is lost at the third miss (lives on), on
+#   such a save too: the tutorial's own play revives its losses for free.
 # MODE miss-finishes: never tapping, each play still reaches the finish (lives off).
 set -u
 ringstep=$1 cmake=$2 check=$3 work=$4 mode=$5 first=$6 last=$7
@@ -14,13 +15,13 @@ failed=0
 autoplay=perfect
 case "$mode" in perfect*) ;; *) autoplay=miss ;; esac
 shared_data=
-if [ "$mode" = perfect-hard ]; then
+if [ "$mode" = perfect-hard ] || [ "$mode" = miss ]; then
     shared_data="$work/$mode-data"
     rm -rf "$shared_data" && mkdir -p "$shared_data"
     "$ringstep" --headless --no-render --song "$first" --autoplay perfect --seconds 10 --data-dir "$shared_data" \
         --device-id test-device --log-file "$shared_data/tutorial.log" 2>/dev/null ||
         { echo "the tutorial play failed"; exit 1; }
-    set -- --hard "$@"
+    [ "$mode" = perfect-hard ] && set -- --hard "$@"
 fi
 song=$first
 while [ "$song" -le "$last" ]; do

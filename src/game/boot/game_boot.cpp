@@ -33,6 +33,7 @@
 #include "game/play/cutscene_game_camera.h"
 #include "game/play/level_controller.h"
 #include "game/play/tap_burst.h"
+#include "game/popups/popup_templates.h"
 #include "game/remote/firebase_remote.h"
 #include "game/state/game_data.h"
 #include "sdk/analytics/session_tracker.h"
@@ -217,6 +218,7 @@ void Install(StartRequest request) {
     engine::PhysicsSystem::Install();
     HudTemplates::Register();
     MenuTemplates::Register();
+    PopupTemplates::Register();
     TapBurst::RegisterTemplate();
     ConnectSceneLoader();
     ConnectPlayScreen();

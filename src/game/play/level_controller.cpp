@@ -15,6 +15,7 @@
 #include "engine/render/material.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/sprite_renderer.h"
+#include "engine/resources/resources.h"
 #include "engine/time/time.h"
 #include "engine/ui/canvas.h"
 #include "engine/window/clipboard.h"
@@ -149,6 +150,12 @@ void LevelController::Start() {
     }
     if (engine::AudioSource* source = audioSource.Get()) {
         volume1 = source->volume();
+    }
+    // Builds the end-of-play popups' templates now rather than at the loss or
+    // the finish; the results are not kept.
+    for (const char* popup : {"UI/WinPopup", "UI/RevivePopup"}) {
+        if (engine::Resources::HasTemplate(popup))
+            (void)engine::Resources::LoadTemplate(popup);
     }
     SetUp();
     if (engine::GameObject* win = triggerWin.Get()) {

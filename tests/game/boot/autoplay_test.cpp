@@ -16,7 +16,6 @@ bool IsOver() {
 PlayOutcome Play(Autoplay::Mode mode, std::uint32_t seed) {
     GameWorld game({.song = kSong});
     game.world.AllowError("BalloonExplosion"); // the tap burst's template is not in this build yet
-    game.world.AllowError("Popup");            // nor the revive, gift and result popups
     engine::GameObject* driver = engine::GameObject::Create("Autoplay");
     engine::Object::DontDestroyOnLoad(driver);
     auto* autoplay = driver->AddComponent<Autoplay>();

@@ -6,7 +6,11 @@
 #include "engine/scenes/scene_manager.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/rect_transform.h"
+#include "engine/ui/button.h"
+#include "engine/ui/image.h"
+#include "engine/ui/text.h"
 
+#include "ads/api/api.h"
 #include "game/boot/play_report.h"
 #include "game/boot/play_watcher.h"
 #include "game/flow/ball_controller.h"
@@ -14,7 +18,10 @@
 #include "game/flow/game_play_controller.h"
 #include "game/hud/combo_fx.h"
 #include "game/hud/text_status_controller.h"
+#include "game/menus/music_tab_bar.h"
 #include "game/play/level_controller.h"
+#include "game/popups/gameplay_revive_popup.h"
+#include "game/popups/win_popup.h"
 #include "game/state/game_data.h"
 #include "toolkit/device/sc_fps_counter.h"
 #include "toolkit/ui/canvas_manager.h"
@@ -23,10 +30,14 @@
 
 #include <algorithm>
 #include <fstream>
+#include <string>
 
 #include "game_world.h"
 
 namespace {
+
+using Varnel::UIManager::CanvasManager;
+using Varnel::UIManager::eUIName;
 
 constexpr int kShortestSong = 2;
 // Song 2 lasts about 70 s: the countdown, the tutorial's stop and the flight
@@ -37,23 +48,48 @@ bool IsOver() {
     return ReadPlayOutcome().result != PlayOutcome::Result::Running;
 }
 
+bool IsShowing(eUIName screen) {
+    return CanvasManager::IsInstanceValid() && CanvasManager::Instance()->IsShowing(screen);
+}
+
+TEST(GamePlay, AFinishShowsTheGiftTheFirstTimeAndTheResultWithItsStarsAfter) {
+    for (const bool claimedBefore : {false, true}) {
+        SCOPED_TRACE(claimedBefore);
+        GameWorld game({.song = kShortestSong}, Autoplay::Mode::Perfect);
+        game.world.AllowError("BalloonExplosion");
+        GameData::Instance()->SetClaimedFirstGift(claimedBefore);
+        ASSERT_TRUE(game.StepUntil([&] { return game.IsInPlayScene(); }, 10 * 60));
+        ASSERT_TRUE(game.StepUntil(IsOver, kPlayFrames)) << "the play did not end";
+        const eUIName shown = claimedBefore ? eUIName::WinPopup : eUIName::GiftEndLevelPopup;
+        ASSERT_TRUE(game.StepUntil([shown] { return IsShowing(shown); }, 5 * 60));
+        EXPECT_FALSE(IsShowing(claimedBefore ? eUIName::GiftEndLevelPopup : eUIName::WinPopup));
+        if (claimedBefore) {
+            game.world.StepSeconds(2.5);
+            WinPopup* result = WinPopup::Instance();
+            ASSERT_NE(result, nullptr);
+            EXPECT_EQ(result->textScore->text, std::to_string(ReadPlayOutcome().score));
+            int lit = 0;
+            for (const auto& star : result->musicTabBar->listStar)
+                lit += star->sprite == result->musicTabBar->starSpr && star->color.a > 0.99f ? 1 : 0;
+            EXPECT_EQ(lit, 3);
+        }
+        game.world.ExpectNoErrors();
+    }
+}
+
 TEST(GamePlay, PerfectAutoplayOfARealSongFinishesOnceInEitherModeAndSavesTheResult) {
     for (const bool hard : {false, true}) {
         SCOPED_TRACE(hard ? "hard" : "normal");
         GameWorld game({.song = kShortestSong, .hard = hard}, Autoplay::Mode::Perfect);
-        // The result popups belong to the menus, which this build does not have yet.
-        game.world.AllowError("WinPopup");
-        game.world.AllowError("GiftEndLevelPopup");
-        // Nor the burst shown at each tap.
+        // The burst shown at each tap is not in this build yet.
         game.world.AllowError("BalloonExplosion");
 
         ASSERT_TRUE(game.StepUntil([&] { return game.IsInPlayScene(); }, 10 * 60));
         ASSERT_TRUE(game.StepUntil(IsOver, kPlayFrames)) << "the play did not end";
         const PlayOutcome outcome = ReadPlayOutcome();
-        // The ball flies on (the finish must not run again); with no result popup
-        // built, the play ends back home.
+        // The ball flies on (the finish must not run again) under the first-win gift.
         game.world.StepSeconds(2.0);
-        EXPECT_EQ(engine::SceneManager::GetActiveScene().name(), SceneLoadManager::nameSceneHome);
+        EXPECT_TRUE(IsShowing(eUIName::GiftEndLevelPopup));
 
         EXPECT_EQ(outcome.result, PlayOutcome::Result::Finished);
         EXPECT_EQ(outcome.song, kShortestSong);
@@ -95,17 +131,18 @@ TEST(GamePlay, MissAutoplayWithLivesLosesThePlayOnceAndReportsTheLoss) {
     auto* watcher = tools->AddComponent<PlayWatcher>();
     watcher->reportPath = game.world.dataPath() + "/report.json";
     watcher->quitWhenOver = true;
-    // The revive and result popups belong to the menus, not in this build yet;
-    // without a revive popup the play takes the declined path.
-    game.world.AllowError("RevivePopup");
-    game.world.AllowError("WinPopup");
+    // Nobody answers the revive popup: its countdown runs out into the loss.
 
     ASSERT_TRUE(game.StepUntil([&] { return game.IsInPlayScene(); }, 10 * 60));
-    ASSERT_TRUE(game.StepUntil(IsOver, kPlayFrames)) << "the play did not end";
-    const PlayOutcome outcome = ReadPlayOutcome();
+    ASSERT_TRUE(game.StepUntil([] { return IsShowing(eUIName::RevivePopup); }, kPlayFrames));
+    EXPECT_EQ(ReadPlayOutcome().result, PlayOutcome::Result::Running) << "the offer comes before the loss";
+    ASSERT_TRUE(game.StepUntil(IsOver, 6 * 60)) << "the countdown did not end the play";
     EXPECT_TRUE(
         engine::FindFirstActive<GamePlayController>()->IsGamePlayStatus(GameManager::GamePlayState::lose));
-    // The loss shows an interstitial; the run ends once it has closed.
+    const PlayOutcome outcome = ReadPlayOutcome();
+    // The loss shows an interstitial, then the result popup; the run ends once the ad has closed.
+    ASSERT_TRUE(game.StepUntil([] { return IsShowing(eUIName::WinPopup); }, 20 * 60));
+    EXPECT_FALSE(IsShowing(eUIName::RevivePopup));
     ASSERT_TRUE(game.StepUntil([] { return engine::PlayerLoop::isQuitRequested(); }, 20 * 60));
 
     EXPECT_EQ(outcome.result, PlayOutcome::Result::Lost);
@@ -145,6 +182,30 @@ TEST(GamePlay, MissAutoplayWithLivesLosesThePlayOnceAndReportsTheLoss) {
     game.world.ExpectNoErrors();
 }
 
+TEST(GamePlay, ARevivedPlayGoesOnFromWhereItWasLost) {
+    GameWorld game({.song = kShortestSong}, Autoplay::Mode::Miss);
+    GameData::Instance()->SetIsShowTut(true);
+    int adsShown = 0;
+    API::rewardStandIn = [&adsShown](std::function<void(bool)> onClosed, API::ButtonName) {
+        ++adsShown;
+        onClosed(true);
+    };
+    ASSERT_TRUE(game.StepUntil([&] { return game.IsInPlayScene(); }, 10 * 60));
+    ASSERT_TRUE(game.StepUntil([] { return IsShowing(eUIName::RevivePopup); }, kPlayFrames));
+    LevelController* level = LevelController::Instance();
+    const float lostAtSec = level->TimeOnSet();
+    ASSERT_GT(lostAtSec, 1.0f);
+    GameplayRevivePopup::Instance()->_reviveButton->Press();
+    EXPECT_EQ(adsShown, 1);
+    ASSERT_TRUE(game.StepUntil([] { return !IsShowing(eUIName::RevivePopup); }, 60));
+    // The autoplay presses continue; the song goes on from the loss, not from the start.
+    ASSERT_TRUE(game.StepUntil([&] { return level->TimeOnSet() > lostAtSec + 0.5f; }, 10 * 60));
+    EXPECT_LT(level->TimeOnSet(), lostAtSec + 2.0f);
+    EXPECT_EQ(ReadPlayOutcome().result, PlayOutcome::Result::Running);
+    EXPECT_TRUE(GamePlayController::Instance()->IsGamePlayStatus(GameManager::GamePlayState::playing));
+    game.world.ExpectNoErrors();
+}
+
 // Sound cards keep their own time; SDL's dummy output runs several percent
 // off. The song must still sound where the clock lights the steps, through
 // the first-run tutorial's stop and resume too.
@@ -156,8 +217,6 @@ TEST(GamePlay, TheSongStaysOnTheLevelClockOnADeviceThatRunsFastOrSlow) {
         engine::GameObject* tools = engine::GameObject::Create("CommandLinePlay");
         engine::Object::DontDestroyOnLoad(tools);
         auto* watcher = tools->AddComponent<PlayWatcher>();
-        game.world.AllowError("WinPopup");
-        game.world.AllowError("GiftEndLevelPopup");
         game.world.AllowError("BalloonExplosion");
 
         ASSERT_TRUE(game.StepUntil([&] { return game.IsInPlayScene(); }, 10 * 60));

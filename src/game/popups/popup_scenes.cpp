@@ -2,9 +2,12 @@
 
 #include "engine/core/log.h"
 
+#include "game/menus/add_item_effect_manager.h"
 #include "game/menus/item_select_song.h"
 #include "toolkit/audio/audio_manager.h"
 #include "toolkit/scenes/scene_load_manager.h"
+
+#include <algorithm>
 
 namespace PopupScenes {
 
@@ -27,6 +30,26 @@ void CheckStateRows(const std::vector<engine::Ref<ItemSelectSong>>& rows,
     for (const engine::Ref<ItemSelectSong>& row : rows)
         if (ItemSelectSong* item = row.Get())
             item->CheckStatePlaySong(*id);
+}
+
+bool FlyReward(ItemResourceType type, int amount, std::function<void()> onDone) {
+    constexpr int kMostIcons = 10;
+    if (amount <= 0) {
+        if (onDone)
+            onDone();
+        return false;
+    }
+    if (AddItemEffectManager* flyIn = Find<AddItemEffectManager>()) {
+        AddItemEffectManager::FlyOptions options;
+        options.amountItem = std::min(amount, kMostIcons);
+        options.callback = std::move(onDone);
+        flyIn->ShowItemsUI(type, amount, std::move(options));
+        return true;
+    }
+    const bool isCredited = AddItemEffectManager::SetData(type, amount);
+    if (onDone)
+        onDone();
+    return isCredited;
 }
 
 void StopMusic() {

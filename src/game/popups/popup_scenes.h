@@ -2,8 +2,10 @@
 
 #include "engine/objects/game_object.h"
 
+#include "game/state/item_resource_type.h"
 #include "toolkit/core/event_listener.h"
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -24,6 +26,11 @@ template <class T> T* Find() {
 // stops the previews of the other rows.
 void CheckStateRows(const std::vector<engine::Ref<ItemSelectSong>>& rows,
                     const std::optional<Varnel::EventParams>& values);
+
+// Flies amount of a currency to its counter, crediting it at once, and runs
+// onDone when the icons have landed (at once with nothing to fly). Without
+// the scene's fly-in the amount is credited plainly. True when credited.
+bool FlyReward(ItemResourceType type, int amount, std::function<void()> onDone = {});
 
 void StopMusic();
 void LoadHome();

@@ -13,6 +13,7 @@
 #include "game/hud/ui_kit.h"
 #include "game/menus/add_item_effect_manager.h"
 #include "game/popups/clamped_entry.h"
+#include "game/popups/popup_scenes.h"
 #include "game/state/game_data.h"
 #include "toolkit/ui/popup_animator_controller.h"
 
@@ -155,9 +156,7 @@ void RewardPopupBase::GetReward(int amount, bool isAds) {
     gainValue = isAds ? amount * 2 : amount;
     const bool isCurrency =
         itemResourceType == ItemResourceType::Diamond || itemResourceType == ItemResourceType::ticket;
-    // TODO: the icons flying to the counter come with the reward fly-in; the
-    // amount is credited at once, as the fly-in does before it animates.
-    if (isCurrency && gainValue > 0 && AddItemEffectManager::SetData(itemResourceType, gainValue)) {
+    if (isCurrency && PopupScenes::FlyReward(itemResourceType, gainValue)) {
         T::TrackingResource(T::ResourceState::Earn, itemResourceType, gainValue, Balance(itemResourceType),
                             T::TypeGetResource::Reward, T::TypeItem::Reward, T::Booster::None);
     } else if (itemResourceType == ItemResourceType::Skin && GameData::IsInstanceValid()) {

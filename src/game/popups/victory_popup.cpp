@@ -42,9 +42,10 @@ void SetText(const engine::Ref<engine::Text>& text, const std::string& value) {
         live->text = value;
 }
 
-// Credits amount of type (nothing for 0 or less) and reports it with reason.
-void Pay(ItemResourceType type, int amount, T::TypeGetResource reason) {
-    if (amount <= 0 || !AddItemEffectManager::SetData(type, amount))
+// Flies amount of type (nothing for 0 or less), reports it with reason once
+// credited, then runs onDone.
+void Pay(ItemResourceType type, int amount, T::TypeGetResource reason, std::function<void()> onDone = {}) {
+    if (!PopupScenes::FlyReward(type, amount, std::move(onDone)))
         return;
     const GameData* data = GameData::Instance();
     const int balance = data == nullptr                     ? 0
@@ -196,15 +197,18 @@ void VictoryPopup::NoThanksButtonClick() {
 
 void VictoryPopup::Collect(int tickets, bool isX2) {
     const T::TypeGetResource reason = isX2 ? T::TypeGetResource::X2Reward : T::TypeGetResource::Victory;
-    Pay(ItemResourceType::ticket, tickets, reason);
+    engine::Ref<VictoryPopup> self(this);
+    // Leaving goes home once the tickets have landed.
+    Pay(ItemResourceType::ticket, tickets, reason, [self] {
+        if (VictoryPopup* popup = self.Get())
+            popup->Pop();
+    });
     Pay(ItemResourceType::Diamond, valueDiamond, reason);
     using Varnel::FirebaseService::FirebaseRemote;
     if (const FirebaseRemote* remote = PopupScenes::Find<FirebaseRemote>(); isX2 && remote != nullptr) {
         // The ad's bonus diamonds are paid with their report.
-        const int bonus = remote->GetGameRemote().BonusDiamondRewardAds;
-        Pay(ItemResourceType::Diamond, bonus, reason);
+        Pay(ItemResourceType::Diamond, remote->GetGameRemote().BonusDiamondRewardAds, reason);
     }
-    Pop();
 }
 
 void VictoryPopup::Pop() {

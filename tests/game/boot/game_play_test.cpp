@@ -182,6 +182,23 @@ TEST(GamePlay, MissAutoplayWithLivesLosesThePlayOnceAndReportsTheLoss) {
     game.world.ExpectNoErrors();
 }
 
+TEST(GamePlay, TheTutorialPlayRevivesByItselfThreeSecondsAfterTheLoss) {
+    GameWorld game({.song = kShortestSong}, Autoplay::Mode::Miss); // a first run: the tutorial's play
+    ASSERT_TRUE(game.StepUntil([&] { return game.IsInPlayScene(); }, 10 * 60));
+    ASSERT_TRUE(game.StepUntil([] { return IsShowing(eUIName::RevivePopup); }, kPlayFrames));
+    GameplayRevivePopup* popup = GameplayRevivePopup::Instance();
+    EXPECT_TRUE(popup->freeRevive());
+    EXPECT_TRUE(popup->textNotiAutoRevive->gameObject()->activeSelf());
+    for (const auto* button : {&popup->_reviveButton, &popup->_reviveTicketButton, &popup->_noThanksButton})
+        EXPECT_FALSE((*button)->gameObject()->activeSelf());
+    EXPECT_FALSE(game.StepUntil([] { return !IsShowing(eUIName::RevivePopup); }, static_cast<int>(2.8 * 60)));
+    ASSERT_TRUE(game.StepUntil([] { return !IsShowing(eUIName::RevivePopup); }, 60));
+    game.world.StepSeconds(2.0);
+    EXPECT_EQ(ReadPlayOutcome().result, PlayOutcome::Result::Running) << "revived, not lost";
+    EXPECT_EQ(LevelController::Instance()->missCount(), 3);
+    game.world.ExpectNoErrors();
+}
+
 TEST(GamePlay, ARevivedPlayGoesOnFromWhereItWasLost) {
     GameWorld game({.song = kShortestSong}, Autoplay::Mode::Miss);
     GameData::Instance()->SetIsShowTut(true);

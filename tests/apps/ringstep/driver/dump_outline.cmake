@@ -1,6 +1,8 @@
-# cmake -DDUMP=<file> -DOUT=<file> -P dump_outline.cmake
+# cmake -DDUMP=<file> -DOUT=<file> [-DTEXTS=ON] -P dump_outline.cmake
 # Writes the outline of a UI dump, one line per showing screen and per object
 # (its path and rect), so that two runs can be compared whatever their texts.
+# With TEXTS, each button and text line holds "= TEXT" in place of the rect,
+# and images are left out, for checks with grep.
 file(READ "${DUMP}" text)
 set(lines "")
 string(JSON screen_count LENGTH "${text}" screens)
@@ -23,6 +25,13 @@ foreach(c RANGE ${last_canvas})
     foreach(i RANGE ${last})
         string(JSON path GET "${text}" canvases ${c} objects ${i} path)
         string(JSON kind GET "${text}" canvases ${c} objects ${i} kind)
+        if(TEXTS)
+            if(NOT kind STREQUAL "image")
+                string(JSON value GET "${text}" canvases ${c} objects ${i} text)
+                string(APPEND lines "${kind} ${path} = ${value}\n")
+            endif()
+            continue()
+        endif()
         set(rect "")
         foreach(field x y width height)
             string(JSON value GET "${text}" canvases ${c} objects ${i} rect ${field})

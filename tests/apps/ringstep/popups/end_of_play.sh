@@ -24,7 +24,8 @@ run() {
 }
 # expect DUMP PATTERN WHAT: the texts of a dump hold a line matching PATTERN.
 expect() {
-    "$cmake" -DDUMP="$work/$1.json" -DOUT="$work/$1.txt" -P "$source/dump_texts.cmake" || exit 1
+    "$cmake" -DDUMP="$work/$1.json" -DOUT="$work/$1.txt" -DTEXTS=ON -P "$source/../driver/dump_outline.cmake" ||
+        exit 1
     grep -q -- "$2" "$work/$1.txt" || { echo "$1: $3"; cat "$work/$1.txt"; failed=1; }
 }
 
@@ -38,22 +39,22 @@ perfect=$(sed -n 's/.*"perfect":\([0-9]*\).*/\1/p' "$work/score.json")
 
 run gift perfect "wait GiftEndLevelPopup 150" "at +0.5 dump-ui $work/gift.json" "at +0 click ClaimBtn" \
     "wait HomeMenu 10" "at +0.5 dump-ui $work/home.json" "at +0 quit"
-expect gift "^screen GiftEndLevelPopup$" "the first finish shows no gift"
+expect gift "^screen GiftEndLevelPopup " "the first finish shows no gift"
 expect gift "/GiftEndLevelPopup/.*/TextCount = x3$" "the gift shows no ticket count"
-expect home "^screen HomeMenu$" "the claim does not lead home"
+expect home "^screen HomeMenu " "the claim does not lead home"
 
 run result perfect "wait WinPopup 150" "at +4.5 dump-ui $work/result.json" "at +0 click NextSongBtn" \
     "wait-log \"Scene GamePlay is loading\" 10" "wait CountDownPopup 10" "at +0.3 dump-ui $work/next.json" \
     "at +0 quit"
-expect result "^screen WinPopup$" "a later finish shows no result popup"
+expect result "^screen WinPopup " "a later finish shows no result popup"
 expect result "^text Canvas/Popup/WinPopup/Content/TextScore = $score$" "the result does not show the score $score"
 expect result "/MusicTabBar/Perfect/Count = x$perfect$" "the result does not count $perfect Perfect taps"
 expect result "/SkinProgress/.*/Percent = 50%$" "the reward track did not reach 50 %"
-expect next "^screen CountDownPopup$" "Next did not start a song"
+expect next "^screen CountDownPopup " "Next did not start a song"
 
 run decline miss "wait RevivePopup 60" "at +2.5 dump-ui $work/revive.json" "at +0 click NoThanksBtn" \
     "wait WinPopup 10" "at +0.5 dump-ui $work/lost.json" "at +0 quit"
 expect revive "^button .*/RevivePopup/.*/NoThanksBtn = " "the revive offers no decline after 2 s"
-expect lost "^screen WinPopup$" "declining does not end in the result popup"
-grep -q "^screen RevivePopup$" "$work/lost.txt" && { echo "the revive popup is still up"; failed=1; }
+expect lost "^screen WinPopup " "declining does not end in the result popup"
+grep -q "^screen RevivePopup " "$work/lost.txt" && { echo "the revive popup is still up"; failed=1; }
 exit $failed

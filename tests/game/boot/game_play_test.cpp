@@ -4,10 +4,10 @@
 #include "engine/objects/transform.h"
 #include "engine/render/camera.h"
 #include "engine/scenes/scene_manager.h"
-#include "engine/ui/canvas_group.h"
-#include "engine/ui/rect_transform.h"
 #include "engine/ui/button.h"
+#include "engine/ui/canvas_group.h"
 #include "engine/ui/image.h"
+#include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 
 #include "ads/api/api.h"

@@ -136,9 +136,9 @@ SkinProgress* BuildSkinProgress(RectTransform* parent, WinPopup& popup, engine::
     AddImage(panel, "", kDim, true);
     panel->gameObject()->SetActive(false);
     progress->newRewardPop = panel->gameObject();
-    RectTransform* box = MakeRect("Box", panel, kCentre, {0, 0}, {860, 1100});
+    RectTransform* box = MakeRect("Box", panel, kCentre, {0, 0}, {860, 1260});
     AddImage(box, "Sprites/UI/panel_glow", Color::white());
-    AddTitle(box, "NEW REWARD!", 420, kNeonYellow);
+    AddTitle(box, "NEW REWARD!", 500, kNeonYellow);
     AddImage(MakeRect("Glow", box, kCentre, {0, 110}, {560, 560}), "Sprites/UI/glow",
              Color(kNeonYellow.r, kNeonYellow.g, kNeonYellow.b, 0.45f));
     progress->imgReward =

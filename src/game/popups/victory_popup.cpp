@@ -68,7 +68,7 @@ void VictoryPopup::OnEnable() {
 }
 
 void VictoryPopup::SetupEnable() {
-    // TODO: ask for the store review here once the facade offers it.
+    API::RequestReview();
     SetShown(rewardCoinButton ? rewardCoinButton->gameObject() : nullptr, true);
     SetText(valueCoinCollectedValueText, AbbrevationUtility::AbbreviateNumber(valueCoin));
     SetText(valueDiamondCollectedValueText, AbbrevationUtility::AbbreviateNumber(valueDiamond));

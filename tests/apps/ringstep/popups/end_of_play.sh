@@ -5,7 +5,8 @@
 # finish shows the first-win gift, whose claim leads home with the tickets;
 # the next finish shows the result popup with the play's score, and "Next"
 # starts the next song; a play lost with lives on offers the revive, and
-# declining it ends in the result popup.
+# declining it ends in the result popup. In a save with no tickets the revive
+# goes for a rewarded ad, and the play goes on.
 set -u
 ringstep=$1 cmake=$2 source=$3 work=$4
 rm -rf "$work" && mkdir -p "$work" || exit 1
@@ -16,7 +17,7 @@ run() {
     name=$1 autoplay=$2
     shift 2
     printf '%s\n' "$@" > "$work/$name.script"
-    "$ringstep" --headless --no-render --song 2 --autoplay "$autoplay" --data-dir "$work/data" \
+    "$ringstep" --headless --no-render --song 2 --autoplay "$autoplay" --data-dir "${data:-$work/data}" \
         --device-id test-device --log-file "$work/$name.log" --input-script "$work/$name.script" \
         > "$work/$name.out" 2>&1
     code=$?
@@ -57,4 +58,13 @@ run decline miss "wait RevivePopup 60" "at +2.5 dump-ui $work/revive.json" "at +
 expect revive "^button .*/RevivePopup/.*/NoThanksBtn = " "the revive offers no decline after 2 s"
 expect lost "^screen WinPopup " "declining does not end in the result popup"
 grep -q "^screen RevivePopup " "$work/lost.txt" && { echo "the revive popup is still up"; failed=1; }
+# A save whose tutorial is behind it and that holds no ticket.
+data="$work/ad-data"
+"$ringstep" --headless --no-render --song 2 --autoplay perfect --seconds 10 --data-dir "$data" \
+    --device-id test-device --log-file "$work/ad-tutorial.log" > /dev/null 2>&1 || { echo "tutorial run failed"; exit 1; }
+run revived miss "wait RevivePopup 60" "at +0.5 click ReviveAdsBtn" "wait-log \"game_screen :PopupPause\" 30" \
+    "at +1 dump-ui $work/revived.json" "at +0 quit"
+expect revived "^screen GamePlayMenu " "the revived play shows no play screen"
+grep -q "^screen RevivePopup \|^screen WinPopup " "$work/revived.txt" && { echo "the ad did not revive the play"; failed=1; }
+grep -q "Log event: level_end" "$work/revived.log" && { echo "the revived play ended"; failed=1; }
 exit $failed

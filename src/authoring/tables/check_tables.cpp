@@ -6,6 +6,7 @@
 #include "authoring/tables/content_ids.h"
 #include "authoring/tables/remote_shapes.h"
 #include "authoring/tables/song_catalogue.h"
+#include "game/config/table_fields.h"
 
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
@@ -325,6 +326,43 @@ public:
     std::set<int> ballIds, stepIds, tubeIds;
 };
 
+// Checks one row against its field list: every member is present and of its
+// kind, assets exist, enumeration members are spelled as the game parses them.
+class FieldChecker {
+public:
+    FieldChecker(Checker& c, const Json& row, std::string where) : c(c), row(row), where(std::move(where)) {}
+
+    void operator()(const char* name, const int&) { c.Int(row, name, where); }
+    void operator()(const char* name, const bool&) { c.Bool(row, name, where); }
+    void operator()(const char* name, const std::string&) { c.String(row, name, where); }
+    void operator()(const char* name, const engine::Color&) { c.Colour(row, name, where); }
+    void operator()(const char* name, const SpriteRef&) { c.Sprite(row, name, where); }
+    void operator()(const char* name, const MaterialRef&) { c.Material(row, name, where); }
+    void operator()(const char* name, const MeshRef&) {
+        if (auto mesh = c.String(row, name, where); mesh && !kBuiltInMeshes.count(*mesh)) {
+            c.Problem(where, fmt::format("\"{}\" '{}' is not a built-in mesh", name, *mesh));
+        }
+    }
+    template <class E> void operator()(const char* name, const E&, EnumText<E> text) {
+        if (auto value = c.String(row, name, where); value && !text.parse(*value)) {
+            c.Problem(where, fmt::format("\"{}\" '{}' is not a known name", name, *value));
+        }
+    }
+
+private:
+    Checker& c;
+    const Json& row;
+    std::string where;
+};
+
+// Checks every row of a list by the field list of Row.
+template <class Row> void CheckRows(Checker& c, const Json& rows, const std::string& where) {
+    const Row fields{};
+    for (size_t i = 0; i < rows.size(); ++i) {
+        VisitFields(fields, FieldChecker(c, rows[i], fmt::format("{} row {}", where, i)));
+    }
+}
+
 std::vector<int> Range(int first, int last) {
     std::vector<int> values;
     for (int i = first; i <= last; ++i) {
@@ -511,30 +549,24 @@ void CheckSongs(Checker& c, const std::string& contentDir) {
         firstRows.push_back((*rows)[i]);
     }
     c.Ids(firstRows, "id", where, Range(0, ids::kTotalLevel - 1));
+    CheckRows<Corvantis::Data::InfoSong>(c, *rows, where);
     for (size_t i = 0; i < rows->size(); ++i) {
-        const Json& row = (*rows)[i];
+        auto clip = (*rows)[i].find("enumSongName");
+        if (clip == (*rows)[i].end() || !clip->is_string())
+            continue;
         std::string rowWhere = fmt::format("{} row {}", where, i);
-        for (const char* text : {"nameSong", "nameVocalist", "nameSongReal", "nameVocalistReal"}) {
-            c.String(row, text, rowWhere);
-        }
-        for (const char* sprite : {"songIcon", "songCircleIcon", "songIconReal", "songCircleIconReal"}) {
-            c.Sprite(row, sprite, rowWhere);
-        }
-        c.Enum(row, "enumDifficulty", ids::kDifficulties, rowWhere);
-        if (auto clip = c.String(row, "enumSongName", rowWhere)) {
-            auto members = MusicMembers();
-            if (!IsMember(members, *clip) || *clip == ids::kMenuMusic) {
-                c.Problem(rowWhere, fmt::format("\"enumSongName\" '{}' is not a song clip key", *clip));
-            } else if (!c.musicKeys.empty() && !c.musicKeys.count(*clip)) {
-                c.Problem(rowWhere, fmt::format("clip key '{}' has no row in AudioTable", *clip));
-            }
+        const std::string key = clip->get<std::string>();
+        if (key == ids::kMenuMusic) {
+            c.Problem(rowWhere, fmt::format("\"enumSongName\" '{}' is not a song clip key", key));
+        } else if (!c.musicKeys.empty() && IsMember(MusicMembers(), key) && !c.musicKeys.count(key)) {
+            c.Problem(rowWhere, fmt::format("clip key '{}' has no row in AudioTable", key));
         }
     }
     CheckSongsMatchCatalogue(c, *rows, contentDir);
 }
 
 std::set<int> CheckSkinTable(Checker& c, const std::string& file, const char* list,
-                             const std::vector<int>& required, bool needsLightMaterial) {
+                             const std::vector<int>& required) {
     const std::string where = "Tables/" + file;
     auto table = c.Load(where);
     if (!table)
@@ -543,18 +575,7 @@ std::set<int> CheckSkinTable(Checker& c, const std::string& file, const char* li
     if (!rows)
         return {};
     auto found = c.Ids(*rows, "Id", where, required);
-    for (size_t i = 0; i < rows->size(); ++i) {
-        const Json& row = (*rows)[i];
-        std::string rowWhere = fmt::format("{} row {}", where, i);
-        c.Sprite(row, "Icon", rowWhere);
-        c.Material(row, "Material", rowWhere);
-        auto light = row.find("MaterialLight");
-        bool hasLight = light != row.end() && light->is_string() && !light->get<std::string>().empty();
-        if (needsLightMaterial || hasLight) {
-            c.Material(row, "MaterialLight", rowWhere);
-        }
-        c.Colour(row, "ColorLight", rowWhere);
-    }
+    CheckRows<SkinResourceInfor>(c, *rows, where);
     if (file == "StepResourceData") {
         auto names = table->find("_stepName");
         bool ok = names != table->end() && names->is_array() && names->size() == ids::kStepNames.size() &&
@@ -579,32 +600,21 @@ void CheckSmallTables(Checker& c) {
                     break;
                 }
             }
-            for (size_t i = 0; i < rows->size(); ++i) {
-                c.String((*rows)[i], "name", fmt::format("{} row {}", where, i));
-            }
+            CheckRows<LanguageResourceInfor>(c, *rows, where);
         }
     }
     if (auto table = c.Load("Tables/MusicCategoryResourceData")) {
         const std::string where = "Tables/MusicCategoryResourceData";
         if (const Json* rows = c.List(*table, "musicCategoryInfors", where)) {
             c.Ids(*rows, "Id", where, {0});
-            for (size_t i = 0; i < rows->size(); ++i) {
-                std::string rowWhere = fmt::format("{} row {}", where, i);
-                c.String((*rows)[i], "Name", rowWhere);
-                c.Sprite((*rows)[i], "Icon", rowWhere);
-            }
+            CheckRows<MusicCategoryInfor>(c, *rows, where);
         }
     }
     if (auto table = c.Load("Tables/BackgroundResourceData")) {
         const std::string where = "Tables/BackgroundResourceData";
         if (const Json* rows = c.List(*table, "listBgrType", where)) {
             c.Ids(*rows, "id", where, {0});
-            for (size_t i = 0; i < rows->size(); ++i) {
-                std::string rowWhere = fmt::format("{} row {}", where, i);
-                c.Bool((*rows)[i], "isLight", rowWhere);
-                c.Material((*rows)[i], "bgMaterial", rowWhere);
-                c.Sprite((*rows)[i], "imageBgr", rowWhere);
-            }
+            CheckRows<BackgroundType>(c, *rows, where);
         }
     }
     if (auto table = c.Load("Tables/SplineSkinData")) {
@@ -614,38 +624,21 @@ void CheckSmallTables(Checker& c) {
                 c.Problem(where, fmt::format("has {} rows; tube skins use positions 0..{}", rows->size(),
                                              ids::kSplineSkinCount - 1));
             }
-            for (size_t i = 0; i < rows->size(); ++i) {
-                std::string rowWhere = fmt::format("{} row {}", where, i);
-                if (auto mesh = c.String((*rows)[i], "skinMesh", rowWhere);
-                    mesh && !kBuiltInMeshes.count(*mesh)) {
-                    c.Problem(rowWhere, fmt::format("\"skinMesh\" '{}' is not a built-in mesh", *mesh));
-                }
-                c.Material((*rows)[i], "skinMaterial", rowWhere);
-                c.Colour((*rows)[i], "skinColor", rowWhere);
-                c.Sprite((*rows)[i], "skinSprite", rowWhere);
-            }
+            CheckRows<SplineSkinData::SkinData>(c, *rows, where);
         }
     }
     if (auto table = c.Load("Tables/StepTypeResourceData")) {
         const std::string where = "Tables/StepTypeResourceData";
         if (const Json* rows = c.List(*table, "listStepTypeInfo", where)) {
             c.Ids(*rows, "id", where, {0});
-            for (size_t i = 0; i < rows->size(); ++i) {
-                std::string rowWhere = fmt::format("{} row {}", where, i);
-                c.String((*rows)[i], "nameStepType", rowWhere);
-                c.Sprite((*rows)[i], "stepTypeSprite", rowWhere);
-            }
+            CheckRows<StepTypeInfo>(c, *rows, where);
         }
     }
     if (auto table = c.Load("Tables/StepColorResourceData")) {
         const std::string where = "Tables/StepColorResourceData";
         if (const Json* rows = c.List(*table, "listStepColorResourceData", where)) {
             c.Ids(*rows, "id", where, {0});
-            for (size_t i = 0; i < rows->size(); ++i) {
-                std::string rowWhere = fmt::format("{} row {}", where, i);
-                c.Colour((*rows)[i], "color", rowWhere);
-                c.Sprite((*rows)[i], "spriteColor", rowWhere);
-            }
+            CheckRows<StepColorInfor>(c, *rows, where);
         }
     }
 }
@@ -666,24 +659,27 @@ void CheckRewardTrack(Checker& c) {
             break;
         }
     }
+    CheckRows<RewardType>(c, *rows, where);
     for (size_t i = 0; i < rows->size(); ++i) {
         const Json& row = (*rows)[i];
         std::string rowWhere = fmt::format("{} row {}", where, i);
-        c.Sprite(row, "imgReward", rowWhere);
-        auto type = c.String(row, "typeMode", rowWhere);
-        auto id = c.Int(row, "idInReward", rowWhere);
-        if (!type || !id)
+        auto typeMember = row.find("typeMode");
+        auto idMember = row.find("idInReward");
+        if (typeMember == row.end() || !typeMember->is_string() || idMember == row.end() ||
+            !idMember->is_number_integer())
             continue;
-        if (*type == "Skin") {
-            if (!c.ballIds.empty() && !c.ballIds.count(*id)) {
-                c.Problem(rowWhere, fmt::format("rewards ball skin {}, which the skin table lacks", *id));
+        const std::string type = typeMember->get<std::string>();
+        const int id = idMember->get<int>();
+        if (type == "Skin") {
+            if (!c.ballIds.empty() && !c.ballIds.count(id)) {
+                c.Problem(rowWhere, fmt::format("rewards ball skin {}, which the skin table lacks", id));
             }
-        } else if (*type == "Step") {
-            if (!c.stepIds.empty() && !c.stepIds.count(*id)) {
-                c.Problem(rowWhere, fmt::format("rewards step skin {}, which the step table lacks", *id));
+        } else if (type == "Step") {
+            if (!c.stepIds.empty() && !c.stepIds.count(id)) {
+                c.Problem(rowWhere, fmt::format("rewards step skin {}, which the step table lacks", id));
             }
         } else {
-            c.Problem(rowWhere, fmt::format("\"typeMode\" '{}' must be Skin or Step", *type));
+            c.Problem(rowWhere, fmt::format("\"typeMode\" '{}' must be Skin or Step", type));
         }
     }
 }
@@ -944,11 +940,11 @@ bool CheckTables(const std::string& contentDir, std::ostream& report) {
     CheckCanvasPrefTable(c);
     CheckSongs(c, contentDir);
     c.ballIds = CheckSkinTable(c, "SkinResourceData", "SkinResourceInfors",
-                               Range(ids::kFirstBallSkin, ids::kTotalSkin), false);
+                               Range(ids::kFirstBallSkin, ids::kTotalSkin));
     c.stepIds =
-        CheckSkinTable(c, "StepResourceData", "StepResourceInfors", Range(0, ids::kStepSkinCount - 1), true);
+        CheckSkinTable(c, "StepResourceData", "StepResourceInfors", Range(0, ids::kStepSkinCount - 1));
     c.tubeIds = CheckSkinTable(c, "TubeResourceData", "TubeResourceInfors",
-                               Range(ids::kFirstTubeSkin, ids::kLastTubeSkin), false);
+                               Range(ids::kFirstTubeSkin, ids::kLastTubeSkin));
     CheckSmallTables(c);
     CheckRewardTrack(c);
     CheckSpinTable(c);

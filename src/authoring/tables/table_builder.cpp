@@ -5,6 +5,8 @@
 #include "authoring/tables/content_ids.h"
 #include "authoring/tables/skin_looks.h"
 #include "authoring/tables/song_catalogue.h"
+#include "game/config/content_tables.h"
+#include "game/config/data_song.h"
 
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
@@ -86,6 +88,22 @@ std::string BackgroundMaterialPath(int id) {
     return fmt::format("Materials/Backgrounds/Bgr{}", id);
 }
 
+engine::Color TableColour(const Rgb& c) {
+    return engine::Color::FromBytes(static_cast<std::uint8_t>(c.r), static_cast<std::uint8_t>(c.g),
+                                    static_cast<std::uint8_t>(c.b));
+}
+
+SkinResourceInfor SkinRow(int id, std::string icon, std::string material, std::string materialLight,
+                          const Rgb& light) {
+    SkinResourceInfor row;
+    row.Id = id;
+    row.Icon = SpriteRef(std::move(icon));
+    row.Material = MaterialRef(std::move(material));
+    row.MaterialLight = MaterialRef(std::move(materialLight));
+    row.ColorLight = TableColour(light);
+    return row;
+}
+
 bool Contains(const auto& list, int id) {
     return std::find(list.begin(), list.end(), id) != list.end();
 }
@@ -126,47 +144,47 @@ void WriteCanvasPrefTable(Writer& out) {
 }
 
 void WriteSongTable(Writer& out, const std::vector<CatalogueSong>& songs) {
-    Json rows = Json::array();
+    using namespace Corvantis::Data;
+    DataSong table;
     for (const CatalogueSong& song : songs) {
-        rows.push_back({{"id", song.id},
-                        {"nameSong", song.title},
-                        {"nameVocalist", song.composer},
-                        {"nameSongReal", song.realTitle},
-                        {"nameVocalistReal", song.realComposer},
-                        {"songIcon", SongCoverPath(song.id, false, false)},
-                        {"songCircleIcon", SongCoverPath(song.id, true, false)},
-                        {"songIconReal", SongCoverPath(song.id, false, true)},
-                        {"songCircleIconReal", SongCoverPath(song.id, true, true)},
-                        {"enumSongName", fmt::format("Level{}", song.id)},
-                        {"enumDifficulty", song.difficulty}});
+        InfoSong row;
+        row.id = song.id;
+        row.nameSong = song.title;
+        row.nameVocalist = song.composer;
+        row.nameSongReal = song.realTitle;
+        row.nameVocalistReal = song.realComposer;
+        row.songIcon = SpriteRef(SongCoverPath(song.id, false, false));
+        row.songCircleIcon = SpriteRef(SongCoverPath(song.id, true, false));
+        row.songIconReal = SpriteRef(SongCoverPath(song.id, false, true));
+        row.songCircleIconReal = SpriteRef(SongCoverPath(song.id, true, true));
+        row.enumSongName = Varnel::Audio::ParseMusicName(fmt::format("Level{}", song.id))
+                               .value_or(Varnel::Audio::eMusicName::None);
+        // The catalogue reader has already mapped unknown difficulties to Medium.
+        row.enumDifficulty = ParseDifficulty(song.difficulty).value_or(eDifficulty::Medium);
+        table.listInfoSong.push_back(std::move(row));
     }
-    out.Write("Tables/DataSong", {{"listInfoSong", rows}});
+    out.Write("Tables/DataSong", table.ToJson());
 }
 
 void WriteBallSkins(Writer& out) {
-    Json rows = Json::array();
+    SkinResourceData table;
     for (const BallLook& look : BallLooks()) {
-        rows.push_back({{"Id", look.id},
-                        {"Icon", BallIconPath(look.id)},
-                        {"Material", BallMaterialPath(look.id)},
-                        {"MaterialLight", BallMaterialPath(look.id)},
-                        {"ColorLight", look.primary.HexA()}});
+        table.SkinResourceInfors.push_back(SkinRow(look.id, BallIconPath(look.id), BallMaterialPath(look.id),
+                                                   BallMaterialPath(look.id), look.primary));
         Json colours = {{"_Color", Colour(look.primary.Mix(look.secondary, 0.25))},
                         {"_EmissionColor", Colour(look.primary, 1.5)}};
         out.Write(BallMaterialPath(look.id),
                   Material("Standard", colours, {"_EMISSION"}, {{"_Metallic", 0.1}, {"_Glossiness", 0.8}}));
     }
-    out.Write("Tables/SkinResourceData", {{"SkinResourceInfors", rows}});
+    out.Write("Tables/SkinResourceData", table.ToJson());
 }
 
 void WriteStepSkins(Writer& out) {
-    Json rows = Json::array();
+    StepResourceData table;
     for (const StepLook& look : StepLooks()) {
-        rows.push_back({{"Id", look.id},
-                        {"Icon", StepIconPath(look.id)},
-                        {"Material", StepMaterialPath(look.materialName, false)},
-                        {"MaterialLight", StepMaterialPath(look.materialName, true)},
-                        {"ColorLight", look.glow.HexA()}});
+        table.StepResourceInfors.push_back(SkinRow(look.id, StepIconPath(look.id),
+                                                   StepMaterialPath(look.materialName, false),
+                                                   StepMaterialPath(look.materialName, true), look.glow));
         Json floats = {{"_Metallic", look.metallic}, {"_Glossiness", look.smoothness}};
         out.Write(StepMaterialPath(look.materialName, false),
                   Material("Standard",
@@ -178,107 +196,99 @@ void WriteStepSkins(Writer& out) {
                            {{"_Color", Colour(look.light)}, {"_EmissionColor", Colour({0, 0, 0})}}, {},
                            floats));
     }
-    Json names = Json::array();
-    for (std::string_view name : ids::kStepNames) {
-        names.push_back(name);
-    }
-    out.Write("Tables/StepResourceData", {{"_stepName", names}, {"StepResourceInfors", rows}});
+    std::copy(ids::kStepNames.begin(), ids::kStepNames.end(), table._stepName.begin());
+    out.Write("Tables/StepResourceData", table.ToJson());
 }
 
 void WriteTubeSkins(Writer& out) {
-    Json rows = Json::array();
+    TubeResourceData table;
     for (const TubeLook& look : TubeLooks()) {
-        rows.push_back({{"Id", look.id},
-                        {"Icon", TubeIconPath(look.id)},
-                        {"Material", TubeMaterialPath(look.id)},
-                        {"MaterialLight", TubeMaterialPath(look.id)},
-                        {"ColorLight", look.glow.HexA()}});
+        table.TubeResourceInfors.push_back(SkinRow(look.id, TubeIconPath(look.id), TubeMaterialPath(look.id),
+                                                   TubeMaterialPath(look.id), look.glow));
         out.Write(TubeMaterialPath(look.id),
                   Material("Neon",
                            {{"_Color", Colour(look.body)}, {"_Emission_Color", Colour(look.glow, 2.0)}},
                            {"_EMISSION"}, {{"_Metallic", 0.0}, {"_Glossiness", 0.7}}));
     }
-    out.Write("Tables/TubeResourceData", {{"TubeResourceInfors", rows}});
+    out.Write("Tables/TubeResourceData", table.ToJson());
 
-    Json splines = Json::array();
+    SplineSkinData splines;
     for (const TubeLook& look : SplineLooks()) {
         // Rows are read by position; the body's glow is skinColor scaled up by the level.
-        splines.push_back({{"skinMesh", look.id % 2 == 0 ? "Sphere" : "Cylinder"},
-                           {"skinMaterial", SplineMaterialPath(look.id)},
-                           {"skinColor", look.glow.HexA()},
-                           {"skinSprite", SplineIconPath(look.id)}});
+        SplineSkinData::SkinData row;
+        row.skinMesh = MeshRef(look.id % 2 == 0 ? "Sphere" : "Cylinder");
+        row.skinMaterial = MaterialRef(SplineMaterialPath(look.id));
+        row.skinColor = TableColour(look.glow);
+        row.skinSprite = SpriteRef(SplineIconPath(look.id));
+        splines.skinData.push_back(std::move(row));
         out.Write(SplineMaterialPath(look.id),
                   Material("Neon",
                            {{"_Color", Colour(look.body)}, {"_Emission_Color", Colour(look.glow, 2.0)}},
                            {"_EMISSION"}, {{"_Metallic", 0.0}, {"_Glossiness", 0.7}}));
     }
-    out.Write("Tables/SplineSkinData", {{"skinData", splines}});
+    out.Write("Tables/SplineSkinData", splines.ToJson());
 }
 
 void WriteSmallTables(Writer& out) {
-    Json languages = Json::array();
+    LanguageResourceData languages;
     for (size_t i = 0; i < LanguageNames().size(); ++i) {
-        languages.push_back({{"id", static_cast<int>(i)}, {"name", LanguageNames()[i]}});
+        languages.languageResourceInfors.push_back({static_cast<int>(i), LanguageNames()[i]});
     }
-    out.Write("Tables/LanguageResourceData", {{"languageResourceInfors", languages}});
+    out.Write("Tables/LanguageResourceData", languages.ToJson());
 
-    Json categories = Json::array();
+    MusicCategoryResourceData categories;
     for (const NamedLook& look : CategoryLooks()) {
         std::string file = look.name;
         std::transform(file.begin(), file.end(), file.begin(),
                        [](unsigned char c) { return std::tolower(c); });
-        categories.push_back({{"Id", look.id}, {"Name", look.name}, {"Icon", "Sprites/Categories/" + file}});
+        categories.musicCategoryInfors.push_back(
+            {look.id, look.name, SpriteRef("Sprites/Categories/" + file)});
     }
-    out.Write("Tables/MusicCategoryResourceData", {{"musicCategoryInfors", categories}});
+    out.Write("Tables/MusicCategoryResourceData", categories.ToJson());
 
-    Json backgrounds = Json::array();
+    BackgroundResourceData backgrounds;
     for (const BackgroundLook& look : BackgroundLooks()) {
         std::string sprite = fmt::format("Sprites/Backgrounds/bgr{}", look.id);
-        backgrounds.push_back({{"id", look.id},
-                               {"isLight", look.isLight},
-                               {"bgMaterial", BackgroundMaterialPath(look.id)},
-                               {"imageBgr", sprite}});
+        backgrounds.listBgrType.push_back(
+            {look.id, look.isLight, MaterialRef(BackgroundMaterialPath(look.id)), SpriteRef(sprite)});
         out.Write(BackgroundMaterialPath(look.id),
                   Material("Unlit", {{"_Color", Colour({255, 255, 255})}}, {}, Json::object(), sprite));
     }
-    out.Write("Tables/BackgroundResourceData", {{"listBgrType", backgrounds}});
+    out.Write("Tables/BackgroundResourceData", backgrounds.ToJson());
 
-    Json types = Json::array();
+    StepTypeResourceData types;
     for (const NamedLook& look : StepTypeLooks()) {
-        types.push_back({{"id", look.id},
-                         {"nameStepType", look.name},
-                         {"stepTypeSprite", fmt::format("Sprites/StepTypes/steptype{}", look.id)}});
+        types.listStepTypeInfo.push_back(
+            {look.id, look.name, SpriteRef(fmt::format("Sprites/StepTypes/steptype{}", look.id))});
     }
-    out.Write("Tables/StepTypeResourceData", {{"listStepTypeInfo", types}});
+    out.Write("Tables/StepTypeResourceData", types.ToJson());
 
-    Json colours = Json::array();
+    StepColorResourceData colours;
     for (const NamedLook& look : StepColorLooks()) {
-        colours.push_back({{"id", look.id},
-                           {"color", look.colour.HexA()},
-                           {"spriteColor", fmt::format("Sprites/StepColors/stepcolor{}", look.id)}});
+        colours.listStepColorResourceData.push_back(
+            {look.id, TableColour(look.colour),
+             SpriteRef(fmt::format("Sprites/StepColors/stepcolor{}", look.id))});
     }
-    out.Write("Tables/StepColorResourceData", {{"listStepColorResourceData", colours}});
+    out.Write("Tables/StepColorResourceData", colours.ToJson());
 }
 
 // The track grants the skins the shop sends players to "play more" for.
 void WriteRewardTrack(Writer& out) {
     struct Reward {
-        const char* type;
+        eTypeReward type;
         int id;
     };
-    const Reward rewards[ids::kRewardTrackLength] = {{"Skin", 10}, {"Step", 5},  {"Skin", 14}, {"Skin", 23},
-                                                     {"Step", 6},  {"Skin", 25}, {"Skin", 27}, {"Step", 7},
-                                                     {"Skin", 29}, {"Skin", 30}};
-    Json rows = Json::array();
+    constexpr eTypeReward kSkin = eTypeReward::Skin, kStep = eTypeReward::Step;
+    const Reward rewards[ids::kRewardTrackLength] = {{kSkin, 10}, {kStep, 5},  {kSkin, 14}, {kSkin, 23},
+                                                     {kStep, 6},  {kSkin, 25}, {kSkin, 27}, {kStep, 7},
+                                                     {kSkin, 29}, {kSkin, 30}};
+    RewardProgressData track;
     for (int i = 0; i < ids::kRewardTrackLength; ++i) {
         const Reward& r = rewards[i];
-        bool skin = std::string_view(r.type) == "Skin";
-        rows.push_back({{"id", i},
-                        {"imgReward", skin ? BallIconPath(r.id) : StepIconPath(r.id)},
-                        {"typeMode", r.type},
-                        {"idInReward", r.id}});
+        track.listReward.push_back(
+            {i, SpriteRef(r.type == kSkin ? BallIconPath(r.id) : StepIconPath(r.id)), r.type, r.id});
     }
-    out.Write("Tables/RewardProgressData", {{"listReward", rows}});
+    out.Write("Tables/RewardProgressData", track.ToJson());
 }
 
 void WriteSpinTable(Writer& out) {

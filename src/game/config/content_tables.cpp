@@ -5,15 +5,28 @@
 #include "engine/render/mesh.h"
 #include "engine/render/sprite.h"
 
-#include "game/config/table_json.h"
+#include "game/config/table_fields.h"
 
 #include <string>
 
 namespace {
 
-using table_json::ReadAsset;
-using table_json::ReadColor;
-using table_json::ReadRows;
+using table_json::ReadFieldRows;
+using table_json::WriteFieldRows;
+
+constexpr std::array<std::string_view, 3> kTypeRewardNames = {"None", "Skin", "Step"};
+
+// The member holding each table's rows.
+constexpr const char* kSkinResourceDataRows = "SkinResourceInfors";
+constexpr const char* kStepResourceDataRows = "StepResourceInfors";
+constexpr const char* kTubeResourceDataRows = "TubeResourceInfors";
+constexpr const char* kLanguageResourceDataRows = "languageResourceInfors";
+constexpr const char* kMusicCategoryResourceDataRows = "musicCategoryInfors";
+constexpr const char* kBackgroundResourceDataRows = "listBgrType";
+constexpr const char* kSplineSkinDataRows = "skinData";
+constexpr const char* kStepTypeResourceDataRows = "listStepTypeInfo";
+constexpr const char* kStepColorResourceDataRows = "listStepColorResourceData";
+constexpr const char* kRewardProgressDataRows = "listReward";
 
 // The first row whose id is id; none, logged with the table's name, when
 // there is none.
@@ -32,17 +45,6 @@ const Row* FindRow(const std::vector<Row>& rows, int id, IdOf idOf, const char* 
 const SkinResourceInfor* FindSkin(const std::vector<SkinResourceInfor>& rows, int id, const char* table) {
     return FindRow(
         rows, id, [](const SkinResourceInfor& row) { return row.Id; }, table);
-}
-
-std::vector<SkinResourceInfor> ReadSkinRows(const engine::Json& table, const char* listName,
-                                            std::string_view source) {
-    return ReadRows<SkinResourceInfor>(table, listName, source, [&](const engine::Json& item, auto& row) {
-        engine::ReadMember(item, "Id", row.Id, source);
-        ReadAsset(item, "Icon", row.Icon, source);
-        ReadAsset(item, "Material", row.Material, source);
-        ReadAsset(item, "MaterialLight", row.MaterialLight, source);
-        ReadColor(item, "ColorLight", row.ColorLight, source);
-    });
 }
 
 SkinResourceInfor FilledRow(int id, std::string material, std::string icon) {
@@ -105,8 +107,14 @@ void SkinResourceData::FillData() {
 std::shared_ptr<SkinResourceData> SkinResourceData::FromJson(const engine::Json& table,
                                                              std::string_view source) {
     auto data = std::make_shared<SkinResourceData>();
-    data->SkinResourceInfors = ReadSkinRows(table, "SkinResourceInfors", source);
+    data->SkinResourceInfors = ReadFieldRows<SkinResourceInfor>(table, kSkinResourceDataRows, source);
     return data;
+}
+
+nlohmann::ordered_json SkinResourceData::ToJson() const {
+    nlohmann::ordered_json table;
+    table[kSkinResourceDataRows] = WriteFieldRows(SkinResourceInfors);
+    return table;
 }
 
 std::shared_ptr<engine::Material> StepResourceData::GetStepMaterialResourceInfor(int id) const {
@@ -135,7 +143,7 @@ void StepResourceData::FillData() {
 std::shared_ptr<StepResourceData> StepResourceData::FromJson(const engine::Json& table,
                                                              std::string_view source) {
     auto data = std::make_shared<StepResourceData>();
-    data->StepResourceInfors = ReadSkinRows(table, "StepResourceInfors", source);
+    data->StepResourceInfors = ReadFieldRows<SkinResourceInfor>(table, kStepResourceDataRows, source);
     std::vector<std::string> names;
     if (engine::ReadMember(table, "_stepName", names, source)) {
         if (names.size() == data->_stepName.size()) {
@@ -146,6 +154,13 @@ std::shared_ptr<StepResourceData> StepResourceData::FromJson(const engine::Json&
         }
     }
     return data;
+}
+
+nlohmann::ordered_json StepResourceData::ToJson() const {
+    nlohmann::ordered_json table;
+    table["_stepName"] = _stepName;
+    table[kStepResourceDataRows] = WriteFieldRows(StepResourceInfors);
+    return table;
 }
 
 std::shared_ptr<engine::Material> TubeResourceData::GetTubeMaterialResourceInfor(int id) const {
@@ -169,8 +184,14 @@ void TubeResourceData::FillData() {
 std::shared_ptr<TubeResourceData> TubeResourceData::FromJson(const engine::Json& table,
                                                              std::string_view source) {
     auto data = std::make_shared<TubeResourceData>();
-    data->TubeResourceInfors = ReadSkinRows(table, "TubeResourceInfors", source);
+    data->TubeResourceInfors = ReadFieldRows<SkinResourceInfor>(table, kTubeResourceDataRows, source);
     return data;
+}
+
+nlohmann::ordered_json TubeResourceData::ToJson() const {
+    nlohmann::ordered_json table;
+    table[kTubeResourceDataRows] = WriteFieldRows(TubeResourceInfors);
+    return table;
 }
 
 std::optional<std::string> LanguageResourceData::GetLanguageResourceInforName(int id) const {
@@ -183,12 +204,15 @@ std::optional<std::string> LanguageResourceData::GetLanguageResourceInforName(in
 std::shared_ptr<LanguageResourceData> LanguageResourceData::FromJson(const engine::Json& table,
                                                                      std::string_view source) {
     auto data = std::make_shared<LanguageResourceData>();
-    data->languageResourceInfors = ReadRows<LanguageResourceInfor>(
-        table, "languageResourceInfors", source, [&](const engine::Json& item, auto& row) {
-            engine::ReadMember(item, "id", row.id, source);
-            engine::ReadMember(item, "name", row.name, source);
-        });
+    data->languageResourceInfors =
+        ReadFieldRows<LanguageResourceInfor>(table, kLanguageResourceDataRows, source);
     return data;
+}
+
+nlohmann::ordered_json LanguageResourceData::ToJson() const {
+    nlohmann::ordered_json table;
+    table[kLanguageResourceDataRows] = WriteFieldRows(languageResourceInfors);
+    return table;
 }
 
 std::string MusicCategoryResourceData::GetMusicCategoryName(int id) const {
@@ -208,13 +232,15 @@ std::shared_ptr<const engine::Sprite> MusicCategoryResourceData::GetMusicCategor
 std::shared_ptr<MusicCategoryResourceData> MusicCategoryResourceData::FromJson(const engine::Json& table,
                                                                                std::string_view source) {
     auto data = std::make_shared<MusicCategoryResourceData>();
-    data->musicCategoryInfors = ReadRows<MusicCategoryInfor>(
-        table, "musicCategoryInfors", source, [&](const engine::Json& item, auto& row) {
-            engine::ReadMember(item, "Id", row.Id, source);
-            engine::ReadMember(item, "Name", row.Name, source);
-            ReadAsset(item, "Icon", row.Icon, source);
-        });
+    data->musicCategoryInfors =
+        ReadFieldRows<MusicCategoryInfor>(table, kMusicCategoryResourceDataRows, source);
     return data;
+}
+
+nlohmann::ordered_json MusicCategoryResourceData::ToJson() const {
+    nlohmann::ordered_json table;
+    table[kMusicCategoryResourceDataRows] = WriteFieldRows(musicCategoryInfors);
+    return table;
 }
 
 const BackgroundType* BackgroundResourceData::GetInfoBgrByID(int id) const {
@@ -225,28 +251,26 @@ const BackgroundType* BackgroundResourceData::GetInfoBgrByID(int id) const {
 std::shared_ptr<BackgroundResourceData> BackgroundResourceData::FromJson(const engine::Json& table,
                                                                          std::string_view source) {
     auto data = std::make_shared<BackgroundResourceData>();
-    data->listBgrType =
-        ReadRows<BackgroundType>(table, "listBgrType", source, [&](const engine::Json& item, auto& row) {
-            engine::ReadMember(item, "id", row.id, source);
-            engine::ReadMember(item, "isLight", row.isLight, source);
-            ReadAsset(item, "bgMaterial", row.bgMaterial, source);
-            ReadAsset(item, "imageBgr", row.imageBgr, source);
-        });
+    data->listBgrType = ReadFieldRows<BackgroundType>(table, kBackgroundResourceDataRows, source);
     return data;
+}
+
+nlohmann::ordered_json BackgroundResourceData::ToJson() const {
+    nlohmann::ordered_json table;
+    table[kBackgroundResourceDataRows] = WriteFieldRows(listBgrType);
+    return table;
 }
 
 std::shared_ptr<SplineSkinData> SplineSkinData::FromJson(const engine::Json& table, std::string_view source) {
     auto data = std::make_shared<SplineSkinData>();
-    data->skinData = ReadRows<SkinData>(table, "skinData", source, [&](const engine::Json& item, auto& row) {
-        std::string mesh;
-        if (engine::ReadMember(item, "skinMesh", mesh, source)) {
-            row.skinMesh = MeshRef(std::move(mesh));
-        }
-        ReadAsset(item, "skinMaterial", row.skinMaterial, source);
-        ReadColor(item, "skinColor", row.skinColor, source);
-        ReadAsset(item, "skinSprite", row.skinSprite, source);
-    });
+    data->skinData = ReadFieldRows<SkinData>(table, kSplineSkinDataRows, source);
     return data;
+}
+
+nlohmann::ordered_json SplineSkinData::ToJson() const {
+    nlohmann::ordered_json table;
+    table[kSplineSkinDataRows] = WriteFieldRows(skinData);
+    return table;
 }
 
 const StepTypeInfo* StepTypeResourceData::GetStepTypeInfoByID(int id) const {
@@ -257,13 +281,14 @@ const StepTypeInfo* StepTypeResourceData::GetStepTypeInfoByID(int id) const {
 std::shared_ptr<StepTypeResourceData> StepTypeResourceData::FromJson(const engine::Json& table,
                                                                      std::string_view source) {
     auto data = std::make_shared<StepTypeResourceData>();
-    data->listStepTypeInfo =
-        ReadRows<StepTypeInfo>(table, "listStepTypeInfo", source, [&](const engine::Json& item, auto& row) {
-            engine::ReadMember(item, "id", row.id, source);
-            engine::ReadMember(item, "nameStepType", row.nameStepType, source);
-            ReadAsset(item, "stepTypeSprite", row.stepTypeSprite, source);
-        });
+    data->listStepTypeInfo = ReadFieldRows<StepTypeInfo>(table, kStepTypeResourceDataRows, source);
     return data;
+}
+
+nlohmann::ordered_json StepTypeResourceData::ToJson() const {
+    nlohmann::ordered_json table;
+    table[kStepTypeResourceDataRows] = WriteFieldRows(listStepTypeInfo);
+    return table;
 }
 
 const StepColorInfor* StepColorResourceData::GetStepColorInforByID(int id) const {
@@ -274,26 +299,23 @@ const StepColorInfor* StepColorResourceData::GetStepColorInforByID(int id) const
 std::shared_ptr<StepColorResourceData> StepColorResourceData::FromJson(const engine::Json& table,
                                                                        std::string_view source) {
     auto data = std::make_shared<StepColorResourceData>();
-    data->listStepColorResourceData = ReadRows<StepColorInfor>(
-        table, "listStepColorResourceData", source, [&](const engine::Json& item, auto& row) {
-            engine::ReadMember(item, "id", row.id, source);
-            ReadColor(item, "color", row.color, source);
-            ReadAsset(item, "spriteColor", row.spriteColor, source);
-        });
+    data->listStepColorResourceData =
+        ReadFieldRows<StepColorInfor>(table, kStepColorResourceDataRows, source);
     return data;
 }
 
+nlohmann::ordered_json StepColorResourceData::ToJson() const {
+    nlohmann::ordered_json table;
+    table[kStepColorResourceDataRows] = WriteFieldRows(listStepColorResourceData);
+    return table;
+}
+
+std::string TypeRewardName(eTypeReward type) {
+    return table_json::EnumName(type, kTypeRewardNames);
+}
+
 std::optional<eTypeReward> ParseTypeReward(std::string_view name) {
-    if (name == "None") {
-        return eTypeReward::None;
-    }
-    if (name == "Skin") {
-        return eTypeReward::Skin;
-    }
-    if (name == "Step") {
-        return eTypeReward::Step;
-    }
-    return std::nullopt;
+    return table_json::ParseEnumName<eTypeReward>(name, kTypeRewardNames);
 }
 
 const RewardType* RewardProgressData::GetRewardInforByID(int id) const {
@@ -304,12 +326,12 @@ const RewardType* RewardProgressData::GetRewardInforByID(int id) const {
 std::shared_ptr<RewardProgressData> RewardProgressData::FromJson(const engine::Json& table,
                                                                  std::string_view source) {
     auto data = std::make_shared<RewardProgressData>();
-    data->listReward =
-        ReadRows<RewardType>(table, "listReward", source, [&](const engine::Json& item, auto& row) {
-            engine::ReadMember(item, "id", row.id, source);
-            ReadAsset(item, "imgReward", row.imgReward, source);
-            table_json::ReadEnum(item, "typeMode", row.typeMode, source, ParseTypeReward);
-            engine::ReadMember(item, "idInReward", row.idInReward, source);
-        });
+    data->listReward = ReadFieldRows<RewardType>(table, kRewardProgressDataRows, source);
     return data;
+}
+
+nlohmann::ordered_json RewardProgressData::ToJson() const {
+    nlohmann::ordered_json table;
+    table[kRewardProgressDataRows] = WriteFieldRows(listReward);
+    return table;
 }

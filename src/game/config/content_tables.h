@@ -23,7 +23,8 @@ struct Sprite;
 // read the first row, in list order, whose id matches; a missing row logs an
 // error naming the table and the id and gives none (or the stated default).
 // Rows are not changed after loading except by the editor fillers; a row
-// pointer stays valid until then. Main thread only.
+// pointer stays valid until then. Main thread only. ToJson gives a table as
+// the content builder writes it: every member of every row, in file order.
 
 using SpriteRef = ResourceRef<engine::Sprite>;
 using MaterialRef = ResourceRef<engine::Material>;
@@ -69,6 +70,7 @@ public:
     void FillData();
 
     static std::shared_ptr<SkinResourceData> FromJson(const engine::Json& table, std::string_view source);
+    nlohmann::ordered_json ToJson() const;
 };
 
 class StepResourceData {
@@ -86,6 +88,7 @@ public:
     void FillData();
 
     static std::shared_ptr<StepResourceData> FromJson(const engine::Json& table, std::string_view source);
+    nlohmann::ordered_json ToJson() const;
 };
 
 class TubeResourceData {
@@ -99,6 +102,7 @@ public:
     void FillData();
 
     static std::shared_ptr<TubeResourceData> FromJson(const engine::Json& table, std::string_view source);
+    nlohmann::ordered_json ToJson() const;
 };
 
 struct LanguageResourceInfor {
@@ -113,6 +117,7 @@ public:
     std::optional<std::string> GetLanguageResourceInforName(int id) const;
 
     static std::shared_ptr<LanguageResourceData> FromJson(const engine::Json& table, std::string_view source);
+    nlohmann::ordered_json ToJson() const;
 };
 
 struct MusicCategoryInfor {
@@ -131,6 +136,7 @@ public:
 
     static std::shared_ptr<MusicCategoryResourceData> FromJson(const engine::Json& table,
                                                                std::string_view source);
+    nlohmann::ordered_json ToJson() const;
 };
 
 struct BackgroundType {
@@ -148,6 +154,7 @@ public:
 
     static std::shared_ptr<BackgroundResourceData> FromJson(const engine::Json& table,
                                                             std::string_view source);
+    nlohmann::ordered_json ToJson() const;
 };
 
 // Tube spline skins, addressed by their position in the list.
@@ -163,6 +170,7 @@ public:
     std::vector<SkinData> skinData;
 
     static std::shared_ptr<SplineSkinData> FromJson(const engine::Json& table, std::string_view source);
+    nlohmann::ordered_json ToJson() const;
 };
 
 struct StepTypeInfo {
@@ -178,6 +186,7 @@ public:
     const StepTypeInfo* GetStepTypeInfoByID(int id) const;
 
     static std::shared_ptr<StepTypeResourceData> FromJson(const engine::Json& table, std::string_view source);
+    nlohmann::ordered_json ToJson() const;
 };
 
 struct StepColorInfor {
@@ -194,6 +203,7 @@ public:
 
     static std::shared_ptr<StepColorResourceData> FromJson(const engine::Json& table,
                                                            std::string_view source);
+    nlohmann::ordered_json ToJson() const;
 };
 
 enum class eTypeReward { None = 0, Skin = 1, Step = 2 };
@@ -215,6 +225,7 @@ public:
     const RewardType* GetRewardInforByID(int id) const;
 
     static std::shared_ptr<RewardProgressData> FromJson(const engine::Json& table, std::string_view source);
+    nlohmann::ordered_json ToJson() const;
 };
 
 // Reads a table from the resource folder ("Tables/StepTypeResourceData");

@@ -3,23 +3,24 @@
 #include "engine/core/log.h"
 
 #include "game/config/game_config.h"
-#include "game/config/table_json.h"
+#include "game/config/table_fields.h"
 
 #include <string>
 
 namespace Corvantis::Data {
 
+namespace {
+constexpr const char* kSongRows = "listInfoSong";
+// In the order of the members' values.
+constexpr std::array<std::string_view, 3> kDifficultyNames = {"Hard", "Medium", "Easy"};
+} // namespace
+
+std::string DifficultyName(eDifficulty difficulty) {
+    return table_json::EnumName(difficulty, kDifficultyNames);
+}
+
 std::optional<eDifficulty> ParseDifficulty(std::string_view name) {
-    if (name == "Hard") {
-        return eDifficulty::Hard;
-    }
-    if (name == "Medium") {
-        return eDifficulty::Medium;
-    }
-    if (name == "Easy") {
-        return eDifficulty::Easy;
-    }
-    return std::nullopt;
+    return table_json::ParseEnumName<eDifficulty>(name, kDifficultyNames);
 }
 
 const InfoSong* DataSong::GetInfoSongByID(int id) const {
@@ -41,22 +42,14 @@ const InfoSong* DataSong::GetInfoSongByID(int id) const {
 
 std::shared_ptr<DataSong> DataSong::FromJson(const engine::Json& table, std::string_view source) {
     auto data = std::make_shared<DataSong>();
-    data->listInfoSong = table_json::ReadRows<InfoSong>(
-        table, "listInfoSong", source, [&](const engine::Json& item, auto& row) {
-            engine::ReadMember(item, "id", row.id, source);
-            engine::ReadMember(item, "nameSong", row.nameSong, source);
-            engine::ReadMember(item, "nameVocalist", row.nameVocalist, source);
-            engine::ReadMember(item, "nameSongReal", row.nameSongReal, source);
-            engine::ReadMember(item, "nameVocalistReal", row.nameVocalistReal, source);
-            table_json::ReadAsset(item, "songIcon", row.songIcon, source);
-            table_json::ReadAsset(item, "songCircleIcon", row.songCircleIcon, source);
-            table_json::ReadAsset(item, "songIconReal", row.songIconReal, source);
-            table_json::ReadAsset(item, "songCircleIconReal", row.songCircleIconReal, source);
-            table_json::ReadEnum(item, "enumSongName", row.enumSongName, source,
-                                 Varnel::Audio::ParseMusicName);
-            table_json::ReadEnum(item, "enumDifficulty", row.enumDifficulty, source, ParseDifficulty);
-        });
+    data->listInfoSong = table_json::ReadFieldRows<InfoSong>(table, kSongRows, source);
     return data;
+}
+
+nlohmann::ordered_json DataSong::ToJson() const {
+    nlohmann::ordered_json table;
+    table[kSongRows] = table_json::WriteFieldRows(listInfoSong);
+    return table;
 }
 
 } // namespace Corvantis::Data

@@ -45,6 +45,7 @@ public:
     const InfoSong* GetInfoSongByID(int id) const;
 
     static std::shared_ptr<DataSong> FromJson(const engine::Json& table, std::string_view source);
+    nlohmann::ordered_json ToJson() const;
 };
 
 } // namespace Corvantis::Data

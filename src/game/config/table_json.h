@@ -6,6 +6,7 @@
 
 #include "game/config/resource_ref.h"
 
+#include <array>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -36,6 +37,23 @@ void ReadAsset(const engine::Json& row, const char* name, ResourceRef<T>& field,
     if (engine::ReadMember(row, name, path, source)) {
         field = ResourceRef<T>(std::move(path));
     }
+}
+
+// An enumeration whose members are 0..N-1, named in that order by names.
+template <class E, size_t N>
+std::optional<E> ParseEnumName(std::string_view text, const std::array<std::string_view, N>& names) {
+    for (size_t i = 0; i < N; ++i) {
+        if (names[i] == text) {
+            return static_cast<E>(i);
+        }
+    }
+    return std::nullopt;
+}
+
+// The first name for a value outside the list.
+template <class E, size_t N> std::string EnumName(E value, const std::array<std::string_view, N>& names) {
+    const auto index = static_cast<size_t>(value);
+    return std::string(index < N ? names[index] : names[0]);
 }
 
 // An enumeration written as its member's name; parse gives none for a name

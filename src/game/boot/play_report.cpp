@@ -100,7 +100,6 @@ PlayOutcome ReadPlayOutcome() {
         outcome.maxScore = outcome.nodes * kMaxScorePerNode;
     }
     if (const GameplayMenu* menu = GameplayMenu::Instance()) {
-        outcome.score = menu->score;
         outcome.maxScore = menu->maxScore;
         outcome.stars = menu->countStar;
     }

@@ -103,7 +103,12 @@ void GameplayMenu::Start() {
     CheckUseRevive();
 }
 
+int GameplayMenu::score() const {
+    return LevelController::IsInstanceValid() ? LevelController::Instance()->judge.score : 0;
+}
+
 void GameplayMenu::UpdateProgress() {
+    const int score = this->score();
     if (engine::Text* label = textScore.Get())
         label->text = std::to_string(score);
 

@@ -41,7 +41,6 @@ public:
     engine::Ref<engine::Button> homeBtn;
     engine::Ref<engine::Image> progress;
     engine::Ref<engine::Text> textScore;
-    int score = 0;
     std::vector<engine::Ref<engine::Image>> listStar;
     std::vector<engine::Ref<engine::Image>> listMissOn;
     std::vector<engine::Ref<engine::Image>> listMissOnAnim;
@@ -51,6 +50,10 @@ public:
     int maxScore = 0;
     float _timeScale = 1.0f;
     engine::Ref<engine::GameObject> missResult;
+
+    // This play's score. The judgement keeps it; the display only shows it.
+    // 0 while no level is placed.
+    int score() const;
 
     // Binds the buttons; replaces the registration.
     void RegisterInstance() override;

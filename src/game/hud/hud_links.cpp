@@ -79,11 +79,9 @@ void ResetLifeIcons() {
 }
 
 void ConnectHud(PlayLinks& links) {
-    links.addScore = [](int points) {
-        if (GameplayMenu* menu = Menu()) {
-            menu->score += points;
+    links.onScoreChanged = [] {
+        if (GameplayMenu* menu = Menu())
             menu->UpdateProgress();
-        }
     };
     links.setMaxScore = [](int maxScore) {
         if (GameplayMenu* menu = Menu())

@@ -725,8 +725,8 @@ void LevelController::OnTapJudged(int node, TapResult result) {
     }
     switch (result) {
     case TapResult::Perfect:
-        if (links.addScore) {
-            links.addScore(kPerfectPoints);
+        if (links.onScoreChanged) {
+            links.onScoreChanged();
         }
         if (GameData::IsInstanceValid()) {
             GameData::Instance()->SetCountPerfect(GameData::Instance()->countPerfect() + 1);
@@ -734,8 +734,8 @@ void LevelController::OnTapJudged(int node, TapResult result) {
         Vibrate(Varnel::HapticType::Hard);
         break;
     case TapResult::Great:
-        if (links.addScore) {
-            links.addScore(kGreatPoints);
+        if (links.onScoreChanged) {
+            links.onScoreChanged();
         }
         Vibrate(Varnel::HapticType::Sort);
         DeactiveTrail();

@@ -10,10 +10,11 @@
 // scene fills these in when it places the level; a link left empty does
 // nothing, so a level also runs on its own (the home demo, tools, tests).
 struct PlayLinks {
-    // The heads-up display: score (with the progress redrawn), its maximum,
-    // life icons. onStartGame is set only when a display exists: the song
-    // start then also counts a play and reports the level start.
-    std::function<void(int points)> addScore;
+    // The heads-up display: the score rose (the judgement keeps it; the
+    // display redraws), its maximum, life icons. onStartGame is set only when
+    // a display exists: the song start then also counts a play and reports
+    // the level start.
+    std::function<void()> onScoreChanged;
     std::function<void(int maxScore)> setMaxScore;
     std::function<void()> onStartGame;
     // The life icon at position missOn goes; its animated twin shows.

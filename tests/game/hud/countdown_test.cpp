@@ -76,7 +76,7 @@ TEST(CoutDownPopup, AFirstNodeInTheSongsFirstSecondGetsALeadInBeforeTheSong) {
     play.RunUntil(0.5f);
     play.level->ButtonDown();
     EXPECT_EQ(play.level->perfectCount(), 1) << "tapped on its beat";
-    EXPECT_EQ(play.menu->score, 40);
+    EXPECT_EQ(play.menu->score(), 40);
     play.world.ExpectNoErrors();
 }
 

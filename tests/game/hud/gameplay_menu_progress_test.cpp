@@ -48,7 +48,7 @@ TEST(GameplayMenu, BarAndStarsFollowTheScore) {
     for (const Case& c : {Case{30, 148.61f, 0, 2}, Case{36, 178.33f, 1, 2}, Case{72, 356.67f, 2, 2},
                           Case{108, 535.0f, 3, 3}, Case{130, 535.0f, 3, 3}}) {
         SCOPED_TRACE(c.score);
-        play.menu->score = c.score;
+        play.level->judge.score = c.score;
         play.menu->UpdateProgress();
         play.Seconds(0.6);
         EXPECT_NEAR(BarWidth(*play.menu), c.barWidth, 0.05f);
@@ -64,7 +64,7 @@ TEST(GameplayMenu, BarAndStarsFollowTheScore) {
 TEST(GameplayMenu, WonStarTakesTheStarSpriteAndTint) {
     HudPlay play({.stepCount = 6});
     play.Frames(1);
-    play.menu->score = 40;
+    play.level->judge.score = 40;
     play.menu->UpdateProgress();
     const engine::Image& star = *play.menu->listStar[0];
     EXPECT_EQ(star.sprite, play.menu->starSpr);

@@ -79,7 +79,7 @@ TEST(HudScreenshot, ScoreBarStarsLivesButtonsAndComboAreDrawn) {
     play.Frames(1);
     play.Seconds(3.1); // past the countdown
     ASSERT_EQ(play.menu->maxScore, 3 * 36);
-    play.menu->score = 80;
+    play.level->judge.score = 80;
     play.menu->UpdateProgress();
     HudLinks::LoseLifeIcon(2);
     Corvantis::Scripts::GamePlay::ComboFxScripts::ComboFx::Instance()->SetData(5);

@@ -65,7 +65,7 @@ protected:
 TEST_F(TapFeedback, TouchOnThePlayAreaScoresAPerfectWithLabelAndCombo) {
     TapAt(0.92f);
     EXPECT_EQ(play.level->perfectCount(), 1);
-    EXPECT_EQ(play.menu->score, 40);
+    EXPECT_EQ(play.menu->score(), 40);
     EXPECT_EQ(play.menu->textScore->text, "40");
     EXPECT_EQ(ShowingLabels(), std::vector<int>{0});
     EXPECT_FLOAT_EQ(fx->_canvasGroup->alpha, 1.0f);
@@ -75,7 +75,7 @@ TEST_F(TapFeedback, TouchOnThePlayAreaScoresAPerfectWithLabelAndCombo) {
     TapAt(2.92f);
     EXPECT_EQ(play.level->ComboCount(), 2);
     EXPECT_EQ(fx->_txtCombo->Text(), "2");
-    EXPECT_EQ(play.menu->score, 80);
+    EXPECT_EQ(play.menu->score(), 80);
     play.world.ExpectNoErrors();
 }
 
@@ -87,7 +87,7 @@ TEST_F(TapFeedback, GreatAndMissShowTheirLabelsWithoutTheCombo) {
     TapAt(2.5f); // the ring of the node at 3 s is still pink
     EXPECT_EQ(play.level->greatCount(), 1);
     EXPECT_EQ(play.level->ComboCount(), 0);
-    EXPECT_EQ(play.menu->score, 50);
+    EXPECT_EQ(play.menu->score(), 50);
     EXPECT_EQ(ShowingLabels(), std::vector<int>{1});
     EXPECT_EQ(fx->_txtCombo->Text(), "1") << "a Great shows no combo";
 
@@ -96,7 +96,7 @@ TEST_F(TapFeedback, GreatAndMissShowTheirLabelsWithoutTheCombo) {
         play.Frames(1);
     EXPECT_EQ(play.level->missCount(), 1);
     EXPECT_EQ(ShowingLabels(), std::vector<int>{2});
-    EXPECT_EQ(play.menu->score, 50);
+    EXPECT_EQ(play.menu->score(), 50);
     play.world.ExpectNoErrors();
 }
 

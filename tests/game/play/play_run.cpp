@@ -41,7 +41,7 @@ LevelController& PlayRun::Play(const LevelData& levelData,
     engine::GameObject* root = engine::Object::Instantiate(levelTemplate);
     level = root->GetComponent<LevelController>();
     PlayLinks& links = level->links;
-    links.addScore = [this](int points) { hudScore += points; };
+    links.onScoreChanged = [this] { hudScore = level ? level->judge.score : -1; };
     links.setMaxScore = [this](int value) { maxScore = value; };
     links.onStartGame = [] {};
     links.loseLifeIcon = [this](int missOn) { lostIcons.push_back(missOn); };

@@ -53,6 +53,7 @@ public:
     engine::Ref<GameData> data;
     engine::Ref<LevelController> level;
 
+    // The judgement's score each time the display was told it rose.
     int hudScore = 0;
     int maxScore = -1;
     std::vector<int> lostIcons;

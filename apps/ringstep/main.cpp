@@ -17,6 +17,7 @@
 
 #include "command_line.h"
 #include "game_start.h"
+#include "startup_folders.h"
 
 int main(int argc, char** argv) {
     ParseOutcome parsed = ParseCommandLine(argc, argv);
@@ -25,6 +26,10 @@ int main(int argc, char** argv) {
     }
     const LaunchOptions& options = *parsed.options;
 
+    if (!CheckStartupFolders({{"data", options.dataDir, "pass --data-dir DIR or set RINGSTEP_DATA_DIR"},
+                              {"log", FolderOf(options.logFile), "pass --log-file FILE"}})) {
+        return 1;
+    }
     // Two games on one folder would each overwrite the other's progress.
     std::string lockError;
     if (!engine::EnsureFolder(options.dataDir, &lockError) ||
@@ -42,6 +47,10 @@ int main(int argc, char** argv) {
     if (!options.analyticsConfig.empty() &&
         !services::AnalyticsService::ConfigureFromFile(options.analyticsConfig)) {
         return 2;
+    }
+    if (!CheckStartupFolders({{"analytics", FolderOf(services::AnalyticsService::EventsPath()),
+                               "set \"eventsPath\" in the --analytics-config file"}})) {
+        return 1;
     }
     if (!options.adsConfig.empty()) {
         std::string error;

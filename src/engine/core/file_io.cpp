@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <string>
 #include <utility>
 
 namespace engine {
@@ -203,6 +204,30 @@ bool LockFolderForThisProcess(const std::string& folder, std::string* error) {
         // The lock holds all the same; only the name of the holder is missing.
     }
     // fd stays open on purpose: the lock lives as long as the process.
+    return true;
+}
+
+bool CheckWritableFolder(const std::string& path, std::string* error) {
+    if (!EnsureFolder(path, error)) {
+        return false;
+    }
+    // One probe name per process, so that programs starting together on one
+    // folder do not take each other's probe away.
+    const std::string probe =
+        (std::filesystem::path(path) / (".write-check-" + std::to_string(getpid()))).string();
+    std::FILE* file = std::fopen(probe.c_str(), "wb");
+    if (file == nullptr) {
+        SetError(error, std::strerror(errno));
+        return false;
+    }
+    const bool isWritten = std::fputs("ok", file) >= 0;
+    const bool isClosed = std::fclose(file) == 0;
+    std::error_code ec;
+    std::filesystem::remove(probe, ec);
+    if (!isWritten || !isClosed) {
+        SetError(error, "a file there cannot be written");
+        return false;
+    }
     return true;
 }
 

@@ -43,4 +43,9 @@ std::optional<std::string> SetFileAside(const std::string& path, std::string* er
 // *error saying which; false too when the lock file cannot be made.
 bool LockFolderForThisProcess(const std::string& folder, std::string* error = nullptr);
 
+// Creates the folder when missing and proves that a file can be written in
+// it (permission bits alone say nothing for a privileged user or a read-only
+// mount). Leaves no file behind.
+bool CheckWritableFolder(const std::string& path, std::string* error = nullptr);
+
 } // namespace engine

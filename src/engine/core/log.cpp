@@ -17,6 +17,8 @@ struct LogState {
     int nextSinkId = 1;
     std::ofstream file;
     bool console = true;
+    // Repeats of each failing cause since its first line.
+    std::map<std::string, int, std::less<>> failures;
 };
 
 LogState& State() {
@@ -36,9 +38,15 @@ std::string TimeStamp() {
 
 } // namespace
 
-void Debug::Log(std::string_view message) { Write(LogLevel::Info, message); }
-void Debug::LogWarning(std::string_view message) { Write(LogLevel::Warning, message); }
-void Debug::LogError(std::string_view message) { Write(LogLevel::Error, message); }
+void Debug::Log(std::string_view message) {
+    Write(LogLevel::Info, message);
+}
+void Debug::LogWarning(std::string_view message) {
+    Write(LogLevel::Warning, message);
+}
+void Debug::LogError(std::string_view message) {
+    Write(LogLevel::Error, message);
+}
 
 void Debug::Write(LogLevel level, std::string_view message) {
     LogState& state = State();
@@ -56,7 +64,56 @@ void Debug::Write(LogLevel level, std::string_view message) {
     }
 }
 
+void Debug::LogFailure(std::string_view cause, std::string_view message) {
+    {
+        LogState& state = State();
+        std::lock_guard lock(state.mutex);
+        auto it = state.failures.find(cause);
+        if (it != state.failures.end()) {
+            ++it->second;
+            return;
+        }
+        state.failures.emplace(std::string(cause), 0);
+    }
+    LogError(message);
+}
+
+void Debug::Recovered(std::string_view cause) {
+    int repeats = 0;
+    {
+        LogState& state = State();
+        std::lock_guard lock(state.mutex);
+        auto it = state.failures.find(cause);
+        if (it == state.failures.end()) {
+            return;
+        }
+        repeats = it->second;
+        state.failures.erase(it);
+    }
+    Log(std::string(cause) + ": works again after " + std::to_string(repeats + 1) + " failure(s)");
+}
+
 namespace logging {
+
+void ForgetFailures() {
+    LogState& state = State();
+    std::lock_guard lock(state.mutex);
+    state.failures.clear();
+}
+
+void ReportRepeatedFailures() {
+    std::map<std::string, int, std::less<>> failures;
+    {
+        LogState& state = State();
+        std::lock_guard lock(state.mutex);
+        failures.swap(state.failures);
+    }
+    for (const auto& [cause, repeats] : failures) {
+        if (repeats > 0) {
+            Debug::LogError(cause + ": failed " + std::to_string(repeats) + " more time(s) after the first");
+        }
+    }
+}
 
 int AddSink(Sink sink) {
     LogState& state = State();
@@ -123,7 +180,9 @@ LogCapture::LogCapture() {
     });
 }
 
-LogCapture::~LogCapture() { logging::RemoveSink(sinkId); }
+LogCapture::~LogCapture() {
+    logging::RemoveSink(sinkId);
+}
 
 std::vector<LogEntry> LogCapture::Entries() const {
     std::lock_guard lock(mutex);

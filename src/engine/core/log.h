@@ -24,6 +24,13 @@ public:
     static void LogWarning(std::string_view message);
     static void LogError(std::string_view message);
     static void Write(LogLevel level, std::string_view message);
+
+    // For a failure that may repeat every frame (a folder gone, a full disk):
+    // the first failure of a cause logs message as an error; repeats of that
+    // cause are only counted, and one line gives their count when the cause
+    // works again (Recovered) or the run ends (logging::ReportRepeatedFailures).
+    static void LogFailure(std::string_view cause, std::string_view message);
+    static void Recovered(std::string_view cause);
 };
 
 namespace logging {
@@ -40,6 +47,12 @@ bool SetLogFile(const std::string& path);
 void SetConsoleEnabled(bool enabled);
 
 const char* LevelName(LogLevel level);
+
+// One line for each cause that failed again since it was first logged, with
+// the count; then every cause is forgotten.
+void ReportRepeatedFailures();
+// Forgets every failing cause without a line (a fresh test world).
+void ForgetFailures();
 
 } // namespace logging
 

@@ -57,11 +57,14 @@ PrefsState& Loaded() {
 
 void Write(PrefsState& state) {
     std::string error;
+    const std::string cause = "PlayerPrefs: writing '" + state.path + "'";
     if (!EnsureFolder(Application::persistentDataPath(), &error) ||
         !WriteFileAtomic(state.path, state.values.dump(), &error)) {
-        Debug::LogError("PlayerPrefs: cannot write file='" + state.path + "' (" + error +
-                        "); the change is kept for this run");
+        Debug::LogFailure(cause, "PlayerPrefs: cannot write file='" + state.path + "' (" + error +
+                                     "); the change is kept for this run");
+        return;
     }
+    Debug::Recovered(cause);
 }
 
 template <typename T> T Get(const std::string& key, const T& defaultValue) {

@@ -164,6 +164,7 @@ int Runtime::Run(const RuntimeSettings& settings, const std::function<bool()>& b
                       median, p99);
         Debug::Log(line);
     }
+    logging::ReportRepeatedFailures();
     AudioSystem::Reset();
     return exitCode;
 }

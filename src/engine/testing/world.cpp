@@ -70,6 +70,7 @@ void World::ResetGlobals() {
     SystemInfo::SetDeviceUniqueIdentifier("test-device");
     Application::SetTargetFrameRate(-1);
     PlayerPrefs::Reload();
+    logging::ForgetFailures();
     ResetHooks::RunAll();
 }
 

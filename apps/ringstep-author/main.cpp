@@ -32,7 +32,8 @@ bool SelectTasks(std::vector<authoring::ContentTask>& tasks, const std::vector<s
 } // namespace
 
 int main(int argc, char** argv) {
-    CLI::App app{"Ringstep content tools"};
+    CLI::App app{"Ringstep content tools", "ringstep-author"};
+    app.set_version_flag("--version", std::string("ringstep-author ") + RINGSTEP_VERSION);
     app.require_subcommand(1);
     app.fallthrough(); // --content may follow the command
     std::string contentDir = RINGSTEP_CONTENT_DIR;
@@ -56,6 +57,9 @@ int main(int argc, char** argv) {
         app.parse(argc, argv);
     } catch (const CLI::CallForHelp&) {
         std::cout << app.help();
+        return 0;
+    } catch (const CLI::CallForVersion&) {
+        std::cout << app.version() << "\n";
         return 0;
     } catch (const CLI::ParseError& e) {
         std::cerr << "ringstep-author: " << e.what() << "\nRun 'ringstep-author --help' for the commands.\n";

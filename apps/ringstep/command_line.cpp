@@ -13,6 +13,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <charconv>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -71,11 +72,32 @@ std::string FromEnvironment(const char* name) {
     return value ? value : "";
 }
 
+// CLI11's own range check prints its bound, which for "0 or more" is a
+// 309-digit number; these say what is wanted in words.
+std::string NotACount(std::string& text) {
+    long value = 0;
+    const char* end = text.data() + text.size();
+    auto [ptr, ec] = std::from_chars(text.data(), end, value);
+    if (ec != std::errc() || ptr != end || value < 0) {
+        return "expected a whole number of frames, 0 or more, not '" + text + "'";
+    }
+    return {};
+}
+
+std::string NotADuration(std::string& text) {
+    char* end = nullptr;
+    const double value = std::strtod(text.c_str(), &end);
+    if (text.empty() || end != text.c_str() + text.size() || !(value >= 0) || !std::isfinite(value)) {
+        return "expected a number of seconds, 0 or more, not '" + text + "'";
+    }
+    return {};
+}
+
 } // namespace
 
 ParseOutcome ParseCommandLine(int argc, char** argv) {
     LaunchOptions options;
-    CLI::App app{"Ringstep: tap the rings in time with the music."};
+    CLI::App app{"Ringstep: tap the rings in time with the music.", "ringstep"};
     app.set_version_flag("--version", std::string("ringstep ") + engine::Application::version());
     long frames = 0;
     double seconds = 0;
@@ -85,9 +107,9 @@ ParseOutcome ParseCommandLine(int argc, char** argv) {
     app.add_flag("--no-render", options.noRender,
                  "With --headless: draw nothing (logic only, for benchmarks)");
     auto* framesOpt = app.add_option("--frames", frames, "Run this many frames, then exit 0")
-                          ->check(CLI::NonNegativeNumber);
+                          ->check(CLI::Validator(NotACount, "N"));
     auto* secondsOpt = app.add_option("--seconds", seconds, "Run this many seconds of game time, then exit 0")
-                           ->check(CLI::NonNegativeNumber);
+                           ->check(CLI::Validator(NotADuration, "SECONDS"));
     app.add_option("--data-dir", options.dataDir,
                    "Save folder (else $RINGSTEP_DATA_DIR, else $XDG_DATA_HOME/ringstep)");
     app.add_option(

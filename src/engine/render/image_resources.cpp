@@ -45,9 +45,9 @@ Vector4 BorderOf(const std::string& path) {
         return {};
     }
     const auto& border = (*it)["border"];
-    if (!border.is_array() || border.size() != 4 || !std::all_of(border.begin(), border.end(), [](const auto& v) {
-            return v.is_number() && v.template get<float>() >= 0.0f;
-        })) {
+    if (!border.is_array() || border.size() != 4 ||
+        !std::all_of(border.begin(), border.end(),
+                     [](const auto& v) { return v.is_number() && v.template get<float>() >= 0.0f; })) {
         Debug::LogWarning("Sprite: bad border for '" + path + "' in Sprites/SpriteBorders; drawn unsliced");
         return {};
     }

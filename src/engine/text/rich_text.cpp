@@ -4,9 +4,9 @@
 #include "engine/math/mathf.h"
 
 #include <algorithm>
-#include <cmath>
 #include <array>
 #include <cctype>
+#include <cmath>
 #include <utility>
 
 namespace engine {
@@ -169,7 +169,9 @@ bool ParseTagColor(std::string_view value, SDL_Color& color) {
         if (!parsed) {
             return false;
         }
-        auto byte = [](float channel) { return static_cast<Uint8>(std::lround(Mathf::Clamp01(channel) * 255.0f)); };
+        auto byte = [](float channel) {
+            return static_cast<Uint8>(std::lround(Mathf::Clamp01(channel) * 255.0f));
+        };
         color = {byte(parsed->r), byte(parsed->g), byte(parsed->b), byte(parsed->a)};
         return true;
     }

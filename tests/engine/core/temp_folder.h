@@ -9,7 +9,8 @@ class TempFolder {
 public:
     TempFolder() {
         std::random_device rd;
-        path = std::filesystem::temp_directory_path() / ("ringstep-core-" + std::to_string(rd()) + std::to_string(rd()));
+        path = std::filesystem::temp_directory_path() /
+               ("ringstep-core-" + std::to_string(rd()) + std::to_string(rd()));
         std::filesystem::create_directories(path);
     }
     ~TempFolder() {

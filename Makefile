@@ -3,6 +3,8 @@
 #   make test    install what is missing, build, run every test, then each
 #                fuzz target for TEST_FUZZ_SECONDS (0: skip the fuzzers)
 #   make fuzz    build the fuzz targets with clang and run each for FUZZ_SECONDS
+#   make install PREFIX=DIR   install the game, its tools and content under DIR
+#   make content regenerate clips, levels, tables and art (needs the pipeline's tools)
 BUILD_DIR   ?= build
 DEBUG_DIR   ?= build-debug
 FUZZ_DIR    ?= build-fuzz
@@ -10,8 +12,9 @@ FUZZ_SECONDS ?= 180
 TEST_FUZZ_SECONDS ?= 20
 JOBS        ?= $(shell nproc)
 PLAY_ARGS   ?=
+PREFIX      ?= /usr/local
 
-.PHONY: all deps build debug play test test-debug bench format clean content pipeline-deps fuzz fuzz-build
+.PHONY: all deps build debug play test test-debug bench format clean content pipeline-deps fuzz fuzz-build install
 
 all: build
 
@@ -65,6 +68,13 @@ bench: build
 
 format:
 	git ls-files '*.h' '*.cpp' | xargs clang-format -i
+
+install: build
+	cmake --install $(BUILD_DIR) --prefix $(PREFIX)
+
+# Rewrites content/ from content/songs and content/art; commit the result.
+content: pipeline-deps build
+	$(BUILD_DIR)/ringstep-author build-content --content content
 
 clean:
 	rm -rf $(BUILD_DIR) $(DEBUG_DIR) $(FUZZ_DIR)

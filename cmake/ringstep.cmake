@@ -14,8 +14,7 @@ function(ringstep_area)
     add_library(${ARG_NAME} STATIC ${sources})
     target_include_directories(${ARG_NAME} PUBLIC "${PROJECT_SOURCE_DIR}/src")
     target_link_libraries(${ARG_NAME} PUBLIC ${ARG_DEPS})
-    target_compile_definitions(${ARG_NAME} PRIVATE RINGSTEP_CONTENT_DIR="${RINGSTEP_CONTENT_DIR}"
-                               RINGSTEP_VERSION="${PROJECT_VERSION}")
+    target_compile_definitions(${ARG_NAME} PRIVATE RINGSTEP_VERSION="${PROJECT_VERSION}")
 endfunction()
 
 # ringstep_tests(NAME <target> [DEPS <targets...>])

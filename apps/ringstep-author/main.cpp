@@ -1,3 +1,5 @@
+#include "engine/core/platform.h"
+
 #include "authoring/content/content_tasks.h"
 #include "authoring/remote/remote_keys.h"
 
@@ -36,10 +38,13 @@ int main(int argc, char** argv) {
     app.set_version_flag("--version", std::string("ringstep-author ") + RINGSTEP_VERSION);
     app.require_subcommand(1);
     app.fallthrough(); // --content may follow the command
-    std::string contentDir = RINGSTEP_CONTENT_DIR;
-    std::string workDir = std::string(RINGSTEP_BUILD_DIR) + "/content-work";
+    engine::Application::SetProductName("Ringstep");
+    std::string contentDir = engine::Application::BundledDataPath();
+    std::string workDir = engine::Application::DefaultCacheFolder() + "/content-work";
     std::vector<std::string> only;
-    app.add_option("--content", contentDir, "content folder (holds songs/ and Resources/)");
+    app.add_option(
+        "--content", contentDir,
+        "content folder (holds songs/ and Resources/; default: share/ringstep beside the program)");
     app.add_option("--only", only, "run only these tasks (e.g. --only tables)");
 
     CLI::App* build =
@@ -69,6 +74,10 @@ int main(int argc, char** argv) {
     if (remoteKeys->parsed()) {
         const std::optional<std::vector<RemoteRow>> rows = LoadRemoteRows(remoteRows, std::cerr);
         return rows && RegenerateRemoteSources(*rows, remoteSource, std::cout) ? 0 : 1;
+    }
+    if (contentDir.empty()) {
+        std::cerr << "ringstep-author: no content beside the program; pass --content DIR\n";
+        return 2;
     }
     auto tasks = build->parsed() ? authoring::ContentBuilds(workDir) : authoring::ContentChecks();
     if (!SelectTasks(tasks, only)) {

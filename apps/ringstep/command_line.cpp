@@ -20,10 +20,6 @@
 #include <filesystem>
 #include <iostream>
 
-#ifndef RINGSTEP_CONTENT_DIR
-#define RINGSTEP_CONTENT_DIR "content"
-#endif
-
 namespace {
 
 // Empty when the level's song can be read; otherwise what is wrong with it.
@@ -115,9 +111,12 @@ ParseOutcome ParseCommandLine(int argc, char** argv) {
     app.add_option(
         "--device-id", options.deviceId,
         "Device identifier the saves are keyed to (else $RINGSTEP_DEVICE_ID, else this user's id)");
-    app.add_option("--content-dir", options.contentDir, "Content folder (default: the built-in content)")
+    app.add_option("--content-dir", options.contentDir,
+                   "Content folder (default: share/ringstep beside the program's bin folder)")
         ->check(CLI::ExistingDirectory);
-    app.add_option("--log-file", options.logFile, "Log file (default: <data dir>/logs/ringstep.log)");
+    app.add_option(
+        "--log-file", options.logFile,
+        "Log file (default: $XDG_STATE_HOME/ringstep/logs/ringstep.log, else under ~/.local/state)");
     app.add_option("--screenshot", options.screenshot,
                    "Save a PNG of the screen: PATH or PATH@SECONDS, then exit");
     app.add_option("--remote-config", options.remoteConfig,
@@ -229,11 +228,10 @@ ParseOutcome ParseCommandLine(int argc, char** argv) {
         options.deviceId = FromEnvironment("RINGSTEP_DEVICE_ID");
     }
     if (options.contentDir.empty()) {
-        options.contentDir = RINGSTEP_CONTENT_DIR;
-        std::error_code ec;
-        if (!std::filesystem::is_directory(options.contentDir, ec)) {
-            std::cerr << "ringstep: the content folder '" << options.contentDir
-                      << "' is missing; pass --content-dir DIR\n";
+        options.contentDir = engine::Application::BundledDataPath();
+        if (options.contentDir.empty()) {
+            std::cerr << "ringstep: no content beside the program (share/ringstep next to its bin folder); "
+                         "pass --content-dir DIR\n";
             return {std::nullopt, 2};
         }
     }
@@ -252,7 +250,7 @@ ParseOutcome ParseCommandLine(int argc, char** argv) {
         }
     }
     if (options.logFile.empty()) {
-        options.logFile = options.dataDir + "/logs/ringstep.log";
+        options.logFile = engine::Application::DefaultLogFolder() + "/ringstep.log";
     } else {
         // The log is appended to: a missing or regular file, never a FIFO or device that would block.
         std::error_code ec;

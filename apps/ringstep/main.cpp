@@ -20,6 +20,7 @@
 #include "startup_folders.h"
 
 int main(int argc, char** argv) {
+    engine::Application::SetProductName("Ringstep");
     ParseOutcome parsed = ParseCommandLine(argc, argv);
     if (!parsed.options) {
         return parsed.exitCode;

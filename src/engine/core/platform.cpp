@@ -4,14 +4,12 @@
 
 #include <unistd.h>
 
+#include <cctype>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <random>
 
-#ifndef RINGSTEP_CONTENT_DIR
-#define RINGSTEP_CONTENT_DIR "content"
-#endif
 #ifndef RINGSTEP_VERSION
 #define RINGSTEP_VERSION "0.0.0"
 #endif
@@ -23,7 +21,8 @@ namespace fs = std::filesystem;
 
 struct PlatformState {
     std::string dataPath;
-    std::string contentPath = RINGSTEP_CONTENT_DIR;
+    std::string contentPath = "content";
+    std::string productName = "App";
     std::string deviceId;
     bool editor = false;
     int targetFrameRate = -1;
@@ -39,12 +38,21 @@ std::string HomeFolder() {
     return home && *home ? home : "/tmp";
 }
 
+// A relative XDG variable is to be ignored, as if unset.
 std::string XdgFolder(const char* variable, const char* fallbackUnderHome) {
     const char* value = std::getenv(variable);
-    if (value && *value) {
+    if (value && *value == '/') {
         return value;
     }
     return HomeFolder() + "/" + fallbackUnderHome;
+}
+
+std::string FolderName() {
+    std::string name = State().productName;
+    for (char& c : name) {
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    }
+    return name;
 }
 
 std::string RandomHexId() {
@@ -107,8 +115,40 @@ const char* Application::version() {
     return RINGSTEP_VERSION;
 }
 
+const std::string& Application::productName() {
+    return State().productName;
+}
+
+void Application::SetProductName(std::string name) {
+    State().productName = std::move(name);
+}
+
 std::string Application::DefaultDataPath() {
-    return XdgFolder("XDG_DATA_HOME", ".local/share") + "/ringstep";
+    return XdgFolder("XDG_DATA_HOME", ".local/share") + "/" + FolderName();
+}
+
+std::string Application::DefaultLogFolder() {
+    return XdgFolder("XDG_STATE_HOME", ".local/state") + "/" + FolderName() + "/logs";
+}
+
+std::string Application::DefaultCacheFolder() {
+    return XdgFolder("XDG_CACHE_HOME", ".cache") + "/" + FolderName();
+}
+
+std::string Application::BundledDataPath() {
+    std::error_code ec;
+    const fs::path program = fs::read_symlink("/proc/self/exe", ec);
+    if (ec) {
+        return {};
+    }
+    const fs::path bin = program.parent_path();
+    for (const fs::path& candidate :
+         {bin.parent_path() / "share" / FolderName(), bin / "share" / FolderName()}) {
+        if (fs::is_directory(candidate, ec)) {
+            return fs::weakly_canonical(candidate, ec).string();
+        }
+    }
+    return {};
 }
 
 const std::string& SystemInfo::deviceUniqueIdentifier() {
@@ -133,7 +173,7 @@ int SystemInfo::systemMemorySize() {
 }
 
 std::string SystemInfo::LoadOrCreateUserDeviceId() {
-    fs::path file = fs::path(XdgFolder("XDG_CONFIG_HOME", ".config")) / "ringstep" / "device-id";
+    fs::path file = fs::path(XdgFolder("XDG_CONFIG_HOME", ".config")) / FolderName() / "device-id";
     {
         std::ifstream in(file);
         std::string id;

@@ -28,8 +28,22 @@ public:
     static int targetFrameRate();
     static void SetTargetFrameRate(int framesPerSecond);
 
-    // $XDG_DATA_HOME/ringstep, else ~/.local/share/ringstep.
+    // The application's name, as its window title ("Ringstep"); lower-cased it
+    // names the per-user folders ("ringstep"). Set by main before any folder
+    // is read.
+    static const std::string& productName();
+    static void SetProductName(std::string name);
+
+    // $XDG_DATA_HOME/<product>, else ~/.local/share/<product>.
     static std::string DefaultDataPath();
+    // $XDG_STATE_HOME/<product>/logs, else ~/.local/state/<product>/logs.
+    static std::string DefaultLogFolder();
+    // $XDG_CACHE_HOME/<product>, else ~/.cache/<product>.
+    static std::string DefaultCacheFolder();
+    // The data shipped with the program, found from the program's own place:
+    // <bin>/../share/<product> as installed, else <bin>/share/<product> as a
+    // build tree lays it out. Empty when neither exists.
+    static std::string BundledDataPath();
 };
 
 class SystemInfo {
@@ -44,7 +58,7 @@ public:
     static int systemMemorySize();
 
     // Reads or creates the per-user identifier file under $XDG_CONFIG_HOME
-    // (or ~/.config)/ringstep/device-id. Falls back to a random id for this run
+    // (or ~/.config)/<product>/device-id. Falls back to a random id for this run
     // when the file cannot be written, and logs why.
     static std::string LoadOrCreateUserDeviceId();
 };

@@ -66,6 +66,7 @@ int Runtime::Run(const RuntimeSettings& settings, const std::function<bool()>& b
     std::signal(SIGTERM, OnInterrupt);
 
     WindowSettings windowSettings;
+    windowSettings.title = Application::productName();
     windowSettings.headless = settings.headless;
     windowSettings.width = settings.width;
     windowSettings.height = settings.height;

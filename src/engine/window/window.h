@@ -17,7 +17,7 @@ struct WindowSettings {
     // displays). Headless: surface size in pixels.
     int width = 540;
     int height = 960;
-    std::string title = "Ringstep";
+    std::string title;
     bool fullScreen = false;
     bool vsync = true;
 };

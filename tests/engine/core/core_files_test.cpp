@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
 #include "temp_folder.h"
 
@@ -210,6 +211,7 @@ TEST(SystemInfo, UserDeviceIdIsCreatedOnceAndKept) {
     const char* old = std::getenv("XDG_CONFIG_HOME");
     std::string saved = old ? old : "";
     setenv("XDG_CONFIG_HOME", folder.Str().c_str(), 1);
+    Application::SetProductName("Ringstep");
     std::string first = SystemInfo::LoadOrCreateUserDeviceId();
     std::string second = SystemInfo::LoadOrCreateUserDeviceId();
     if (old) {
@@ -220,6 +222,43 @@ TEST(SystemInfo, UserDeviceIdIsCreatedOnceAndKept) {
     EXPECT_EQ(first.size(), 32u);
     EXPECT_EQ(first, second);
     EXPECT_TRUE(std::filesystem::exists(folder.path / "ringstep" / "device-id"));
+}
+
+// Per-user folders follow the XDG variables, which count only when absolute.
+TEST(Application, UserFoldersFollowAbsoluteXdgVariablesOnly) {
+    struct Case {
+        const char* variable;
+        const char* value; // none: unset
+        std::function<std::string()> folder;
+        std::string expected;
+    };
+    const std::string home = std::getenv("HOME") ? std::getenv("HOME") : "/tmp";
+    Application::SetProductName("Ringstep");
+    const Case cases[] = {
+        {"XDG_STATE_HOME", "/var/state", Application::DefaultLogFolder, "/var/state/ringstep/logs"},
+        {"XDG_STATE_HOME", "state", Application::DefaultLogFolder, home + "/.local/state/ringstep/logs"},
+        {"XDG_STATE_HOME", nullptr, Application::DefaultLogFolder, home + "/.local/state/ringstep/logs"},
+        {"XDG_DATA_HOME", "/srv/data", Application::DefaultDataPath, "/srv/data/ringstep"},
+        {"XDG_DATA_HOME", "./data", Application::DefaultDataPath, home + "/.local/share/ringstep"},
+        {"XDG_DATA_HOME", "", Application::DefaultDataPath, home + "/.local/share/ringstep"},
+        {"XDG_CACHE_HOME", "cache", Application::DefaultCacheFolder, home + "/.cache/ringstep"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.variable) + "=" + (c.value ? c.value : "(unset)"));
+        const char* old = std::getenv(c.variable);
+        const std::string saved = old ? old : "";
+        if (c.value) {
+            setenv(c.variable, c.value, 1);
+        } else {
+            unsetenv(c.variable);
+        }
+        EXPECT_EQ(c.folder(), c.expected);
+        if (old) {
+            setenv(c.variable, saved.c_str(), 1);
+        } else {
+            unsetenv(c.variable);
+        }
+    }
 }
 
 TEST(Log, FileReceivesEveryLevel) {

@@ -1,3 +1,4 @@
+#include "engine/core/platform.h"
 #include "engine/input/input.h"
 #include "engine/objects/transform.h"
 #include "engine/render/material.h"
@@ -297,6 +298,7 @@ TEST(LevelController, ClockNeedsStepsAndRingsNeedThePath) {
 }
 
 TEST(LevelController, HomeDemoLightsStepsFromTheModesPaletteAndStartsOver) {
+    engine::Application::SetContentPath(RINGSTEP_CONTENT_DIR);
     const std::optional<LevelData> home = LoadLevelResource("Levels/LevelHome");
     ASSERT_TRUE(home.has_value());
     for (bool hard : {false, true}) {
@@ -365,6 +367,7 @@ void ExpectAutoplayAllPerfect(const LevelData& song, RunOptions options) {
 
 TEST(LevelController, AutoplayedSongsEndWithEveryNodePerfect) {
     engine::Input::Install();
+    engine::Application::SetContentPath(RINGSTEP_CONTENT_DIR);
     for (int id = 0; id < 33; ++id) {
         const std::string path = "Levels/MusicSong_" + std::to_string(id);
         SCOPED_TRACE(path);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/core/utf8.h"
+
 #include <SDL2/SDL_pixels.h>
 
 #include <string>
@@ -13,11 +15,6 @@ struct RichChar {
     char32_t ch = 0;
     SDL_Color color{255, 255, 255, 255};
 };
-
-// Decodes UTF-8; an invalid byte becomes U+FFFD, so a damaged string still
-// shows where it is damaged instead of vanishing.
-std::u32string DecodeUtf8(std::string_view text);
-std::string EncodeUtf8(std::u32string_view text);
 
 // Splits marked-up text into characters with colours. Understood tags:
 // <color=#RGB>, <color=#RRGGBB>, <color=#RRGGBBAA>, <color=name> ... </color>

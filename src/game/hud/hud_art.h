@@ -2,38 +2,12 @@
 
 #include "engine/math/color.h"
 
-#include <cstddef>
 #include <memory>
 #include <string>
-#include <vector>
 
 namespace engine {
 struct Sprite;
 }
-
-// A single-channel image of coverage values 0..1, row by row from the top.
-struct CoverageMask {
-    int width = 0;
-    int height = 0;
-    std::vector<float> values;
-
-    float& at(int x, int y) { return values[static_cast<std::size_t>(y) * width + x]; }
-    float at(int x, int y) const { return values[static_cast<std::size_t>(y) * width + x]; }
-};
-
-// The filters that grow lettering into its rim and halo. Pixels outside the
-// mask read as 0 and a radius below 0 counts as 0. The work per pixel does not
-// grow with the radius. Main thread only: the working buffers are kept from
-// one call to the next.
-class NeonFilter {
-public:
-    // Each pixel takes the largest value within radius along x and along y
-    // (a square of side 2 * radius + 1). Radius 0 copies the mask.
-    static CoverageMask Dilate(const CoverageMask& mask, int radius);
-    // Three rounds of a box average of width 2 * radius + 1, along x then
-    // along y: close to a gaussian of about that radius.
-    static CoverageMask Blur(const CoverageMask& mask, int radius);
-};
 
 // The play screen's pictures. Panels, bars, buttons and icons are the
 // committed sprites, given the 9-slice borders listed in

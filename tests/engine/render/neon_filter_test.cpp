@@ -1,4 +1,4 @@
-#include "game/hud/hud_art.h"
+#include "engine/render/neon_text.h"
 
 #include <gtest/gtest.h>
 
@@ -8,6 +8,9 @@
 #include <vector>
 
 namespace {
+
+using engine::CoverageMask;
+using engine::NeonFilter;
 
 // Plain versions, one pixel at a time with every read bounds-checked: slow,
 // but plainly right.

@@ -122,7 +122,7 @@ public:
         std::string error;
         auto bytes = engine::ReadFileBytes(file, &error);
         if (!bytes) {
-            Problem(path, "missing or unreadable (" + error + ")");
+            Problem(path, fmt::format("missing or unreadable ({})", error));
             return std::nullopt;
         }
         Json json = engine::ParseJsonText(*bytes).value_or(Json());
@@ -263,7 +263,7 @@ public:
             }
         }
         if (!missing.empty()) {
-            Problem(where, "required ids missing: " + Join(missing));
+            Problem(where, fmt::format("required ids missing: {}", Join(missing)));
         }
         return found;
     }
@@ -295,7 +295,7 @@ public:
             for (const auto& key : missing) {
                 text += (text.empty() ? "" : ", ") + key;
             }
-            Problem(where, "required keys missing: " + text);
+            Problem(where, fmt::format("required keys missing: {}", text));
         }
         return seen;
     }

@@ -1,5 +1,7 @@
 #include "engine/core/log.h"
 
+#include <fmt/format.h>
+
 #include <chrono>
 #include <cstdio>
 #include <ctime>
@@ -90,7 +92,7 @@ void Debug::Recovered(std::string_view cause) {
         repeats = it->second;
         state.failures.erase(it);
     }
-    Log(std::string(cause) + ": works again after " + std::to_string(repeats + 1) + " failure(s)");
+    Log(fmt::format("{}: works again after {} failure(s)", cause, repeats + 1));
 }
 
 namespace logging {
@@ -110,7 +112,7 @@ void ReportRepeatedFailures() {
     }
     for (const auto& [cause, repeats] : failures) {
         if (repeats > 0) {
-            Debug::LogError(cause + ": failed " + std::to_string(repeats) + " more time(s) after the first");
+            Debug::LogError(fmt::format("{}: failed {} more time(s) after the first", cause, repeats));
         }
     }
 }

@@ -7,6 +7,8 @@
 
 #include "game/config/table_fields.h"
 
+#include <fmt/format.h>
+
 #include <string>
 
 namespace {
@@ -37,8 +39,7 @@ const Row* FindRow(const std::vector<Row>& rows, int id, IdOf idOf, const char* 
             return &row;
         }
     }
-    engine::Debug::LogError(std::string(table) + ": no row with id " + std::to_string(id) +
-                            "; none returned");
+    engine::Debug::LogError(fmt::format("{}: no row with id {}; none returned", table, id));
     return nullptr;
 }
 
@@ -76,7 +77,7 @@ std::shared_ptr<engine::Mesh> MeshRef::Get() const {
         mesh = engine::Mesh::CreateTube(
             {engine::Vector3(0.0f, -0.5f, 0.0f), engine::Vector3(0.0f, 0.5f, 0.0f)}, 0.5f);
     } else if (!meshName.empty()) {
-        engine::Debug::LogError("Table: no mesh is built by the name '" + meshName + "'; none used");
+        engine::Debug::LogError(fmt::format("Table: no mesh is built by the name '{}'; none used", meshName));
     }
     return mesh;
 }
@@ -149,8 +150,8 @@ std::shared_ptr<StepResourceData> StepResourceData::FromJson(const engine::Json&
         if (names.size() == data->_stepName.size()) {
             std::copy(names.begin(), names.end(), data->_stepName.begin());
         } else {
-            engine::Debug::LogWarning("Table: '_stepName' of " + std::string(source) + " holds " +
-                                      std::to_string(names.size()) + " names, not 8; defaults kept");
+            engine::Debug::LogWarning(fmt::format(
+                "Table: '_stepName' of {} holds {} names, not 8; defaults kept", source, names.size()));
         }
     }
     return data;

@@ -5,6 +5,8 @@
 #include "game/config/game_config.h"
 #include "game/config/table_fields.h"
 
+#include <fmt/format.h>
+
 #include <string>
 
 namespace Corvantis::Data {
@@ -26,9 +28,9 @@ std::optional<eDifficulty> ParseDifficulty(std::string_view name) {
 const InfoSong* DataSong::GetInfoSongByID(int id) const {
     const size_t songCount = static_cast<size_t>(GameConfig::TotalLevel);
     if (listInfoSong.size() < songCount) {
-        engine::Debug::LogError("DataSong: the catalogue holds " + std::to_string(listInfoSong.size()) +
-                                " songs, fewer than " + std::to_string(songCount) + "; song " +
-                                std::to_string(id) + " not found");
+        engine::Debug::LogError(
+            fmt::format("DataSong: the catalogue holds {} songs, fewer than {}; song {} not found",
+                        listInfoSong.size(), songCount, id));
         return nullptr;
     }
     for (size_t i = 0; i < songCount; ++i) {
@@ -36,7 +38,7 @@ const InfoSong* DataSong::GetInfoSongByID(int id) const {
             return &listInfoSong[i];
         }
     }
-    engine::Debug::LogError("DataSong: no song with id " + std::to_string(id) + "; none returned");
+    engine::Debug::LogError(fmt::format("DataSong: no song with id {}; none returned", id));
     return nullptr;
 }
 

@@ -145,7 +145,7 @@ public:
 
     template <class T> void operator()(const char* name, const T& field) { out[name] = field; }
     void operator()(const char* name, const engine::Color& field) {
-        out[name] = "#" + engine::Color::ToHexRGBA(field);
+        out[name] = fmt::format("#{}", engine::Color::ToHexRGBA(field));
     }
     template <class T> void operator()(const char* name, const ResourceRef<T>& field) {
         out[name] = field.path();

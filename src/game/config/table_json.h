@@ -6,6 +6,8 @@
 
 #include "game/config/resource_ref.h"
 
+#include <fmt/format.h>
+
 #include <array>
 #include <optional>
 #include <string>
@@ -27,8 +29,8 @@ inline void ReadColor(const engine::Json& row, const char* name, engine::Color& 
         field = *color;
         return;
     }
-    engine::Debug::LogWarning("Table: member '" + std::string(name) + "' is not a colour ('" + text + "', " +
-                              std::string(source) + "); default kept");
+    engine::Debug::LogWarning(
+        fmt::format("Table: member '{}' is not a colour ('{}', {}); default kept", name, text, source));
 }
 
 template <class T>
@@ -68,8 +70,8 @@ void ReadEnum(const engine::Json& row, const char* name, E& field, std::string_v
         field = *value;
         return;
     }
-    engine::Debug::LogWarning("Table: member '" + std::string(name) + "' names no member ('" + text + "', " +
-                              std::string(source) + "); default kept");
+    engine::Debug::LogWarning(
+        fmt::format("Table: member '{}' names no member ('{}', {}); default kept", name, text, source));
 }
 
 // The rows of the list member listName, each read by readRow; a row that is
@@ -79,24 +81,24 @@ std::vector<Row> ReadRows(const engine::Json& table, const char* listName, std::
                           ReadRow readRow) {
     std::vector<Row> rows;
     if (!table.is_object()) {
-        engine::Debug::LogError("Table: " + std::string(source) + " is not a JSON object; no rows read");
+        engine::Debug::LogError(fmt::format("Table: {} is not a JSON object; no rows read", source));
         return rows;
     }
     auto list = table.find(listName);
     if (list == table.end()) {
-        engine::Debug::LogWarning("Table: " + std::string(source) + " has no '" + listName + "'; no rows");
+        engine::Debug::LogWarning(fmt::format("Table: {} has no '{}'; no rows", source, listName));
         return rows;
     }
     if (!list->is_array()) {
-        engine::Debug::LogError("Table: '" + std::string(listName) + "' of " + std::string(source) +
-                                " is not a list; no rows read");
+        engine::Debug::LogError(
+            fmt::format("Table: '{}' of {} is not a list; no rows read", listName, source));
         return rows;
     }
     for (size_t i = 0; i < list->size(); ++i) {
         const engine::Json& item = (*list)[i];
         if (!item.is_object()) {
-            engine::Debug::LogWarning("Table: row " + std::to_string(i) + " of " + std::string(source) +
-                                      " is not an object; row skipped");
+            engine::Debug::LogWarning(
+                fmt::format("Table: row {} of {} is not an object; row skipped", i, source));
             continue;
         }
         Row row;

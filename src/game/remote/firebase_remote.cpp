@@ -72,8 +72,9 @@ FirebaseRemote::FirebaseRemote() {
 void FirebaseRemote::LoadDefaultRecords() {
     const std::optional<nlohmann::json> file = engine::Resources::LoadJson(kDefaultsResource);
     if (!file || !file->is_object()) {
-        engine::Debug::LogError(std::string("FirebaseRemote: no default records (resource '") +
-                                kDefaultsResource + "'); every record starts empty");
+        engine::Debug::LogError(
+            fmt::format("FirebaseRemote: no default records (resource '{}'); every record starts empty",
+                        kDefaultsResource));
         return;
     }
     ForEachKey([&](const char* key, auto&, auto& def) {
@@ -113,7 +114,7 @@ std::string FirebaseRemote::CopyDefaultValue(int index) const {
 }
 
 void FirebaseRemote::ApiDebug(const std::string& content) {
-    engine::Debug::Log("Tag Varnel log " + content);
+    engine::Debug::Log(fmt::format("Tag Varnel log {}", content));
 }
 
 void FirebaseRemote::RegisterInstance() {
@@ -159,7 +160,7 @@ void FirebaseRemote::FetchComplete(const services::FetchTaskResult& task) {
     case services::FetchStatus::Failure:
         switch (info.lastFetchFailureReason) {
         case services::FetchFailureReason::Throttled:
-            ApiDebug("Fetch throttled until " + GeneralDateTime(info.throttledEndTime));
+            ApiDebug(fmt::format("Fetch throttled until {}", GeneralDateTime(info.throttledEndTime)));
             break;
         case services::FetchFailureReason::Error:
             ApiDebug("Fetch failed for unknown reason");

@@ -71,7 +71,7 @@ void FirebaseTrackingAdapter::LogEvent(const std::string& eventName, const Param
 
 void FirebaseTrackingAdapter::SendWhenReady(const std::string& eventName,
                                             std::vector<services::AnalyticsParameter> parameters) {
-    VarnelLogger::LogInfo("Firebase Log event: " + eventName);
+    VarnelLogger::LogInfo(fmt::format("Firebase Log event: {}", eventName));
     if (FirebaseInstance::HasInstance()) {
         Send(eventName, std::move(parameters));
         return;
@@ -82,7 +82,8 @@ void FirebaseTrackingAdapter::SendWhenReady(const std::string& eventName,
 void FirebaseTrackingAdapter::SetUserProperty(const std::string& key, const std::string& value) {
     const std::string sent = value.empty() ? "none" : value;
     auto work = [key, sent] {
-        ThrowUnlessRecorded(services::AnalyticsService::SetUserProperty(key, sent), "user property " + key);
+        ThrowUnlessRecorded(services::AnalyticsService::SetUserProperty(key, sent),
+                            fmt::format("user property {}", key));
     };
     if (FirebaseInstance::HasInstance()) {
         work();
@@ -108,7 +109,8 @@ services::AnalyticsValue FirebaseTrackingAdapter::ConvertValue(const TrackingVal
 
 void FirebaseTrackingAdapter::Send(const std::string& eventName,
                                    std::vector<services::AnalyticsParameter> parameters) {
-    ThrowUnlessRecorded(services::AnalyticsService::LogEvent(eventName, parameters), "event " + eventName);
+    ThrowUnlessRecorded(services::AnalyticsService::LogEvent(eventName, parameters),
+                        fmt::format("event {}", eventName));
 }
 
 } // namespace VarnelSDK::Runtime::Analytics

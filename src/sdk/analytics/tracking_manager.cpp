@@ -110,11 +110,11 @@ void CallEach(const std::vector<std::shared_ptr<Adapter>>& adapters,
 }
 
 void ReportEventFailure(const std::string& message) {
-    VarnelLogger::LogError("Error when sending analytic event: " + message);
+    VarnelLogger::LogError(fmt::format("Error when sending analytic event: {}", message));
 }
 
 void ReportPropertyFailure(const std::string& message) {
-    VarnelLogger::LogError("Error when setting user property: " + message);
+    VarnelLogger::LogError(fmt::format("Error when setting user property: {}", message));
 }
 
 std::string WithoutBlanks(std::string name) {
@@ -323,7 +323,7 @@ void TrackingManager::TrackAdRevenue(AdNetworkType source, double revenue, const
         MmpSnapshot(),
         [&](MmpAdapter& adapter) { adapter.TrackAdRevenue(source, revenue, adNetwork, adUnit, placement); },
         [](const std::string& message) {
-            VarnelLogger::LogWarning("Send tracking ad revenue error: " + message);
+            VarnelLogger::LogWarning(fmt::format("Send tracking ad revenue error: {}", message));
         });
 }
 
@@ -333,7 +333,7 @@ void TrackingManager::TrackAdRevenue(const std::string& source, double revenue, 
         MmpSnapshot(),
         [&](MmpAdapter& adapter) { adapter.TrackAdRevenue(source, revenue, adNetwork, adUnit, placement); },
         [](const std::string& message) {
-            VarnelLogger::LogWarning("Send tracking ad revenue error: " + message);
+            VarnelLogger::LogWarning(fmt::format("Send tracking ad revenue error: {}", message));
         });
 }
 

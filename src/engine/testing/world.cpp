@@ -31,7 +31,7 @@ std::string MakeTempFolder() {
     const auto stamp = std::chrono::steady_clock::now().time_since_epoch().count();
     const std::filesystem::path path =
         std::filesystem::temp_directory_path() /
-        ("ringstep-world-" + std::to_string(rd()) + "-" + std::to_string(stamp));
+        ("engine-world-" + std::to_string(rd()) + "-" + std::to_string(stamp));
     std::error_code ec;
     std::filesystem::create_directories(path, ec);
     return path.string();

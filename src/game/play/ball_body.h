@@ -6,9 +6,8 @@
 // The ball's rigid body as the play needs it: a velocity, gravity and a
 // kinematic switch. While the level moves the ball along its path it sets
 // isPathDriven and the body only keeps the velocity the level gives it; once
-// freed, the body flies on under gravity from that velocity.
-// TODO: becomes the engine's rigid body once the physics area lands; the
-// level only uses the members below.
+// freed, the body flies on under gravity from that velocity. The level uses
+// only the members below.
 class BallBody : public engine::Behaviour {
 public:
     engine::Vector3 velocity;

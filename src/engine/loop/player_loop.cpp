@@ -8,6 +8,9 @@
 #include "engine/time/clock.h"
 #include "engine/time/time.h"
 
+#include <fmt/format.h>
+
+#include <algorithm>
 #include <array>
 #include <exception>
 #include <vector>
@@ -80,7 +83,14 @@ struct ResetHook {
     std::function<void()> hook;
 };
 
+struct LayerList {
+    LayerRank rank;
+    std::string layer;
+    std::vector<LifetimeEntry> entries;
+};
+
 struct HookState {
+    std::vector<LayerList> layers;
     std::vector<ResetHook> hooks;
     int nextId = 1;
 };
@@ -246,7 +256,20 @@ void ResetHooks::Unregister(int id) {
     std::erase_if(Hooks().hooks, [&](const ResetHook& hook) { return hook.id == id; });
 }
 
+int ResetHooks::RegisterLayer(LayerRank rank, std::string layer, std::vector<LifetimeEntry> entries) {
+    HookState& h = Hooks();
+    auto at =
+        std::find_if(h.layers.begin(), h.layers.end(), [rank](const LayerList& l) { return l.rank > rank; });
+    h.layers.insert(at, {rank, std::move(layer), std::move(entries)});
+    return h.nextId++;
+}
+
 void ResetHooks::RunAll() {
+    const std::vector<LayerList> layers = Hooks().layers;
+    for (const LayerList& list : layers) {
+        for (const LifetimeEntry& entry : list.entries)
+            CallGuarded("ResetHooks", fmt::format("{} state '{}'", list.layer, entry.name), entry.reset);
+    }
     const std::vector<ResetHook> hooks = Hooks().hooks;
     for (const ResetHook& hook : hooks)
         CallGuarded("ResetHooks", "hook '" + hook.name + "'", hook.hook);

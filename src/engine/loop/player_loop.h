@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace engine {
 
@@ -56,9 +57,21 @@ public:
 // State owned by other areas registers here to be cleared whenever the
 // object world is reset (every test world, on construction and destruction).
 // Hooks run after objects, scenes and time are reset, in registration order.
+//
+// Each layer keeps its state in one written list, registered once as a whole
+// (RegisterLayer); layer lists run first, lowest layer first, each in list
+// order, then the hooks registered one by one, in registration order.
+struct LifetimeEntry {
+    const char* name;
+    void (*reset)();
+};
+
+enum class LayerRank { Services = 1, Toolkit = 2, Sdk = 3, Game = 4 };
+
 class ResetHooks {
 public:
     static int Register(std::string name, std::function<void()> hook);
+    static int RegisterLayer(LayerRank rank, std::string layer, std::vector<LifetimeEntry> entries);
     static void Unregister(int id);
     static void RunAll();
 };

@@ -29,9 +29,8 @@ std::atomic<bool> worldExists{false};
 std::string MakeTempFolder() {
     std::random_device rd;
     const auto stamp = std::chrono::steady_clock::now().time_since_epoch().count();
-    const std::filesystem::path path =
-        std::filesystem::temp_directory_path() /
-        ("engine-world-" + std::to_string(rd()) + "-" + std::to_string(stamp));
+    const std::filesystem::path path = std::filesystem::temp_directory_path() /
+                                       ("engine-world-" + std::to_string(rd()) + "-" + std::to_string(stamp));
     std::error_code ec;
     std::filesystem::create_directories(path, ec);
     return path.string();

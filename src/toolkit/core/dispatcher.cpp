@@ -2,6 +2,8 @@
 
 #include "engine/loop/player_loop.h"
 
+#include "toolkit/lifetime/toolkit_state.h"
+
 #include <thread>
 #include <utility>
 #include <vector>
@@ -10,10 +12,7 @@ namespace Varnel {
 namespace {
 
 engine::Ref<Dispatcher>& CurrentRef() {
-    static engine::Ref<Dispatcher> current = [] {
-        engine::ResetHooks::Register("Dispatcher", [] { CurrentRef().Reset(); });
-        return engine::Ref<Dispatcher>();
-    }();
+    static engine::Ref<Dispatcher> current;
     return current;
 }
 
@@ -68,3 +67,7 @@ void Dispatcher::Update() {
 }
 
 } // namespace Varnel
+
+void toolkit_state::ResetDispatcher() {
+    Varnel::CurrentRef().Reset();
+}

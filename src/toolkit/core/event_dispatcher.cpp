@@ -3,6 +3,8 @@
 #include "engine/core/log.h"
 #include "engine/loop/player_loop.h"
 
+#include "toolkit/lifetime/toolkit_state.h"
+
 #include <algorithm>
 #include <exception>
 #include <map>
@@ -21,10 +23,7 @@ using RegistrationList = std::vector<std::shared_ptr<Registration>>;
 
 // An id has an entry only while its list is not empty.
 std::map<EventID, RegistrationList>& ListenersDict() {
-    static std::map<EventID, RegistrationList> listeners = [] {
-        engine::ResetHooks::Register("EventDispatcher", [] { EventDispatcher::ClearAllListener(); });
-        return std::map<EventID, RegistrationList>();
-    }();
+    static std::map<EventID, RegistrationList> listeners;
     return listeners;
 }
 
@@ -141,3 +140,7 @@ void EventDispatcher::ClearAllListener() {
 }
 
 } // namespace Varnel
+
+void toolkit_state::ResetEventDispatcher() {
+    Varnel::EventDispatcher::ClearAllListener();
+}

@@ -3,6 +3,8 @@
 #include "engine/core/log.h"
 #include "engine/loop/player_loop.h"
 
+#include "toolkit/lifetime/toolkit_state.h"
+
 #include <utility>
 
 namespace Varnel {
@@ -16,9 +18,6 @@ struct Registration {
 
 Registration& Registered() {
     static Registration registration;
-    static const int hook =
-        engine::ResetHooks::Register("player settings", [] { registration = Registration{}; });
-    (void)hook;
     return registration;
 }
 
@@ -39,3 +38,7 @@ PlayerSettings* PlayerSettings::Current() {
 }
 
 } // namespace Varnel
+
+void toolkit_state::ResetPlayerSettings() {
+    Varnel::Registered() = Varnel::Registration{};
+}

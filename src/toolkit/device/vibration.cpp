@@ -6,6 +6,8 @@
 #include "services/java_bridge/android_stand_in.h"
 #include "services/java_bridge/java_bridge.h"
 
+#include "toolkit/lifetime/toolkit_state.h"
+
 #include <fmt/format.h>
 
 #include <string>
@@ -27,8 +29,6 @@ struct Handles {
 
 Handles& State() {
     static Handles handles;
-    static const int hook = engine::ResetHooks::Register("vibration", [] { handles = Handles{}; });
-    (void)hook;
     return handles;
 }
 
@@ -62,6 +62,10 @@ void RumbleController(std::int64_t milliseconds) {
 }
 
 } // namespace
+
+void toolkit_state::ResetVibration() {
+    State() = Handles{};
+}
 
 bool Vibration::IsMobilePlatform() {
     return services::JavaBridge::HasClass(services::kPlayerActivityClass);

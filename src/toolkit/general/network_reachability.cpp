@@ -2,6 +2,8 @@
 
 #include "engine/loop/player_loop.h"
 
+#include "toolkit/lifetime/toolkit_state.h"
+
 #include <ifaddrs.h>
 #include <net/if.h>
 
@@ -12,8 +14,6 @@ namespace {
 
 std::function<NetworkReachability()>& Source() {
     static std::function<NetworkReachability()> source;
-    static const bool hooked = (engine::ResetHooks::Register("NetworkStatus", [] { source = {}; }), true);
-    (void)hooked;
     return source;
 }
 
@@ -47,3 +47,7 @@ void NetworkStatus::SetSource(std::function<NetworkReachability()> source) {
 }
 
 } // namespace Varnel
+
+void toolkit_state::ResetNetworkStatus() {
+    Varnel::Source() = {};
+}

@@ -11,6 +11,7 @@
 #include "services/java_bridge/java_bridge.h"
 
 #include "toolkit/general/network_reachability.h"
+#include "toolkit/lifetime/toolkit_state.h"
 
 #include <arpa/inet.h>
 #include <httplib.h>
@@ -34,20 +35,6 @@ constexpr auto kSheetTimeout = std::chrono::seconds(10);
 std::string& SheetAddress() {
     static std::string address;
     return address;
-}
-
-// A new run starts from nothing cached.
-void ClearWithWorld() {
-    static const bool hooked = (engine::ResetHooks::Register("Utility",
-                                                             [] {
-                                                                 Utility::sVersionNumber = -1;
-                                                                 Utility::sDeviceUDID.clear();
-                                                                 Utility::sSavePath.clear();
-                                                                 Utility::sLastInternetState = true;
-                                                                 Utility::sLastInternetCheckTime = -999.0f;
-                                                             }),
-                                true);
-    (void)hooked;
 }
 
 // At least two digits, as "00" formats an integer (a sign goes in front).
@@ -144,7 +131,6 @@ float Utility::NormalizeFloat(float value, int fractNum) {
 }
 
 int Utility::GetVersionNumber() {
-    ClearWithWorld();
     if (sVersionNumber >= 0) {
         return sVersionNumber;
     }
@@ -176,7 +162,6 @@ int Utility::GetVersionNumber() {
 }
 
 const std::string& Utility::GetUDID() {
-    ClearWithWorld();
     if (sDeviceUDID.empty()) {
         sDeviceUDID = engine::SystemInfo::deviceUniqueIdentifier();
     }
@@ -184,7 +169,6 @@ const std::string& Utility::GetUDID() {
 }
 
 const std::string& Utility::GetSavePath() {
-    ClearWithWorld();
     if (sSavePath.empty()) {
         sSavePath = engine::Application::persistentDataPath() + "/";
     }
@@ -214,7 +198,6 @@ bool Utility::HasInternet() {
 }
 
 bool Utility::DelayHasInternet() {
-    ClearWithWorld();
     const float now = engine::Time::unscaledTime();
     if (std::fabs(now - sLastInternetCheckTime) >= 3.0f) {
         sLastInternetCheckTime = now;
@@ -471,3 +454,12 @@ std::vector<MemberInfo> ReflectionWrapper::GetMembers(std::type_index type) {
 }
 
 } // namespace Varnel
+
+// A new run starts from nothing cached.
+void toolkit_state::ResetUtility() {
+    Varnel::Utility::sVersionNumber = -1;
+    Varnel::Utility::sDeviceUDID.clear();
+    Varnel::Utility::sSavePath.clear();
+    Varnel::Utility::sLastInternetState = true;
+    Varnel::Utility::sLastInternetCheckTime = -999.0f;
+}

@@ -2,10 +2,14 @@
 
 #include "engine/loop/player_loop.h"
 
+#include "toolkit/lifetime/toolkit_state.h"
+
 SceneLoadHooks& SceneLoadHooks::Get() {
     // Never destroyed: routines may still read it during static teardown.
     static SceneLoadHooks& hooks = *new SceneLoadHooks;
-    static const int reset = engine::ResetHooks::Register("SceneLoadHooks", [] { hooks = SceneLoadHooks{}; });
-    (void)reset;
     return hooks;
+}
+
+void toolkit_state::ResetSceneLoadHooks() {
+    SceneLoadHooks::Get() = SceneLoadHooks{};
 }

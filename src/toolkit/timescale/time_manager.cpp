@@ -5,6 +5,7 @@
 #include "engine/time/time.h"
 
 #include "toolkit/core/event_dispatcher.h"
+#include "toolkit/lifetime/toolkit_state.h"
 
 #include <fmt/format.h>
 
@@ -18,10 +19,11 @@ constexpr float kSlowMotionBaseStepSec = 0.02f;
 
 } // namespace
 
+void toolkit_state::ResetTimeManager() {
+    TimeManager::isPause = false;
+}
+
 void TimeManager::RegisterInstance() {
-    static const bool hooked =
-        (engine::ResetHooks::Register("time manager", [] { TimeManager::isPause = false; }), true);
-    (void)hooked;
     SingletonComponent<TimeManager>::RegisterInstance();
 }
 

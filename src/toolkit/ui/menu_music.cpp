@@ -2,6 +2,8 @@
 
 #include "engine/loop/player_loop.h"
 
+#include "toolkit/lifetime/toolkit_state.h"
+
 #include <utility>
 
 namespace Varnel::UIManager {
@@ -10,8 +12,6 @@ namespace {
 
 std::shared_ptr<MenuMusic>& Registered() {
     static std::shared_ptr<MenuMusic>& player = *new std::shared_ptr<MenuMusic>;
-    static const int hook = engine::ResetHooks::Register("MenuMusic", [] { player.reset(); });
-    (void)hook;
     return player;
 }
 
@@ -26,3 +26,7 @@ MenuMusic* MenuMusic::Get() {
 }
 
 } // namespace Varnel::UIManager
+
+void toolkit_state::ResetMenuMusic() {
+    Varnel::UIManager::Registered().reset();
+}

@@ -1,0 +1,43 @@
+#include "engine/testing/world.h"
+
+#include "toolkit/general/utility.h"
+#include "toolkit/scenes/scene_load_hooks.h"
+#include "toolkit/timescale/time_manager.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace {
+
+// State a run leaves behind must be gone in the next world, whether or not
+// the new run touches it first.
+TEST(ToolkitLifetime, EveryWorldStartsFromCleanToolkitState) {
+    struct Case {
+        const char* name;
+        std::function<void()> dirty;
+        std::function<bool()> isClean;
+    };
+    const Case cases[] = {
+        {"time manager pause", [] { TimeManager::isPause = true; }, [] { return !TimeManager::isPause; }},
+        {"utility caches",
+         [] {
+             Varnel::Utility::sVersionNumber = 7;
+             Varnel::Utility::sDeviceUDID = "left over";
+         },
+         [] { return Varnel::Utility::sVersionNumber == -1 && Varnel::Utility::sDeviceUDID.empty(); }},
+        {"scene load hooks", [] { SceneLoadHooks::Get().setIsRecord = [](bool) {}; },
+         [] { return !SceneLoadHooks::Get().setIsRecord; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        {
+            engine::testing::World first;
+            c.dirty();
+        }
+        engine::testing::World second;
+        EXPECT_TRUE(c.isClean());
+    }
+}
+
+} // namespace

@@ -30,9 +30,12 @@ function(ringstep_tests)
     target_link_libraries(${ARG_NAME} PRIVATE ${ARG_DEPS} engine_testing GTest::gtest GTest::gmock GTest::gtest_main)
     target_compile_definitions(${ARG_NAME} PRIVATE RINGSTEP_CONTENT_DIR="${RINGSTEP_CONTENT_DIR}"
                                RINGSTEP_TEST_DATA_DIR="${PROJECT_SOURCE_DIR}/tests/data")
-    # Tests of the toolkit and the layers above clear the toolkit's state with
-    # every world through its lifetime list.
+    # Tests of a layer and of the layers above it clear that layer's state
+    # with every world through its lifetime list.
     string(REGEX MATCH "/tests/([a-z]+)" layer_path "${CMAKE_CURRENT_SOURCE_DIR}")
+    if(CMAKE_MATCH_1 MATCHES "^(services|toolkit|sdk|game|ads|authoring)$")
+        target_link_libraries(${ARG_NAME} PRIVATE services_lifetime)
+    endif()
     if(CMAKE_MATCH_1 MATCHES "^(toolkit|sdk|game|ads|authoring)$")
         target_link_libraries(${ARG_NAME} PRIVATE toolkit_lifetime)
     endif()

@@ -106,4 +106,16 @@ std::vector<std::string> World::UnexpectedErrors() const {
     return unexpected;
 }
 
+void ExpectEachWorldStartsClean(const std::vector<LeftoverCase>& cases) {
+    for (const LeftoverCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        {
+            World first;
+            c.dirty();
+        }
+        World second;
+        EXPECT_TRUE(c.isClean());
+    }
+}
+
 } // namespace engine::testing

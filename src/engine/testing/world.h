@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -61,5 +62,17 @@ private:
     std::string dataFolder;
     std::vector<std::string> allowedErrors;
 };
+
+// A piece of run-wide state for the lifetime lists: dirty leaves something
+// behind, isClean says whether it is gone.
+struct LeftoverCase {
+    const char* name;
+    std::function<void()> dirty;
+    std::function<bool()> isClean;
+};
+
+// For each case: dirties the state in one world, then expects it clean in the
+// next one, whether or not the new run touches it first.
+void ExpectEachWorldStartsClean(const std::vector<LeftoverCase>& cases);
 
 } // namespace engine::testing

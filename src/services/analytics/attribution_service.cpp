@@ -3,6 +3,7 @@
 #include "engine/loop/player_loop.h"
 #include "services/analytics/analytics_service.h"
 #include "services/analytics/json_lines_file.h"
+#include "services/lifetime/services_state.h"
 
 #include <filesystem>
 #include <mutex>
@@ -19,14 +20,6 @@ struct ServiceState {
 
 ServiceState& State() {
     static ServiceState state;
-    static const bool hooked = (engine::ResetHooks::Register("AttributionService",
-                                                             [] {
-                                                                 std::lock_guard lock(state.mutex);
-                                                                 state.isStarted = false;
-                                                                 state.file = JsonLinesFile("Attribution");
-                                                             }),
-                                true);
-    (void)hooked;
     return state;
 }
 
@@ -103,3 +96,10 @@ std::vector<nlohmann::ordered_json> AttributionService::ReadRecords() {
 }
 
 } // namespace services
+
+void services_state::ResetAttribution() {
+    services::ServiceState& state = services::State();
+    std::lock_guard lock(state.mutex);
+    state.isStarted = false;
+    state.file = services::JsonLinesFile("Attribution");
+}

@@ -3,6 +3,7 @@
 #include "engine/core/log.h"
 #include "engine/loop/player_loop.h"
 #include "services/java_bridge/java_bridge.h"
+#include "services/lifetime/services_state.h"
 
 #include <SDL.h>
 #include <fmt/format.h>
@@ -23,8 +24,6 @@ struct DeviceState {
 
 DeviceState& State() {
     static DeviceState state;
-    static const int hook = engine::ResetHooks::Register("android stand-in", [] { state = DeviceState{}; });
-    (void)hook;
     return state;
 }
 
@@ -246,3 +245,7 @@ void AndroidStandIn::SetHasVibrator(bool value) {
 }
 
 } // namespace services
+
+void services_state::ResetAndroidStandIn() {
+    services::State() = services::DeviceState{};
+}

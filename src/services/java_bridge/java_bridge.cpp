@@ -2,6 +2,7 @@
 
 #include "engine/core/log.h"
 #include "engine/loop/player_loop.h"
+#include "services/lifetime/services_state.h"
 
 #include <fmt/format.h>
 
@@ -14,8 +15,6 @@ namespace {
 
 std::map<std::string, std::shared_ptr<JavaPeer>, std::less<>>& Classes() {
     static std::map<std::string, std::shared_ptr<JavaPeer>, std::less<>> classes;
-    static const int hook = engine::ResetHooks::Register("java bridge", [] { classes.clear(); });
-    (void)hook;
     return classes;
 }
 
@@ -107,3 +106,7 @@ void JavaBridge::Reset() {
 }
 
 } // namespace services
+
+void services_state::ResetJavaBridge() {
+    services::Classes().clear();
+}

@@ -1,6 +1,7 @@
 #include "services/push/push_messaging_service.h"
 
 #include "engine/loop/player_loop.h"
+#include "services/lifetime/services_state.h"
 
 #include <vector>
 
@@ -21,11 +22,7 @@ struct PushState {
 };
 
 PushState& State() {
-    static PushState& state = *[] {
-        auto* s = new PushState;
-        engine::ResetHooks::Register("PushMessagingService", [] { State() = PushState{}; });
-        return s;
-    }();
+    static PushState& state = *new PushState;
     return state;
 }
 
@@ -86,3 +83,7 @@ int PushMessagingService::SubscriberCount() {
 }
 
 } // namespace services
+
+void services_state::ResetPushMessaging() {
+    services::State() = services::PushState{};
+}

@@ -6,6 +6,7 @@
 #include "engine/loop/player_loop.h"
 #include "engine/resources/resources.h"
 #include "engine/routines/main_thread_queue.h"
+#include "services/lifetime/services_state.h"
 
 #include <fmt/format.h>
 #include <httplib.h>
@@ -86,11 +87,7 @@ void ResetState() {
 
 ServiceState& State() {
     // Never destroyed: a worker may still post during static teardown.
-    static ServiceState& state = *[] {
-        auto* s = new ServiceState;
-        engine::ResetHooks::Register("RemoteConfigService", ResetState);
-        return s;
-    }();
+    static ServiceState& state = *new ServiceState;
     return state;
 }
 
@@ -397,3 +394,7 @@ bool RemoteConfigService::Shutdown(double boundSec) {
 }
 
 } // namespace services
+
+void services_state::ResetRemoteConfig() {
+    services::ResetState();
+}

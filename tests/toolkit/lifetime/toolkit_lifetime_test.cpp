@@ -6,19 +6,12 @@
 
 #include <gtest/gtest.h>
 
-#include <functional>
-
 namespace {
 
 // State a run leaves behind must be gone in the next world, whether or not
 // the new run touches it first.
 TEST(ToolkitLifetime, EveryWorldStartsFromCleanToolkitState) {
-    struct Case {
-        const char* name;
-        std::function<void()> dirty;
-        std::function<bool()> isClean;
-    };
-    const Case cases[] = {
+    engine::testing::ExpectEachWorldStartsClean({
         {"time manager pause", [] { TimeManager::isPause = true; }, [] { return !TimeManager::isPause; }},
         {"utility caches",
          [] {
@@ -28,16 +21,7 @@ TEST(ToolkitLifetime, EveryWorldStartsFromCleanToolkitState) {
          [] { return Varnel::Utility::sVersionNumber == -1 && Varnel::Utility::sDeviceUDID.empty(); }},
         {"scene load hooks", [] { SceneLoadHooks::Get().setIsRecord = [](bool) {}; },
          [] { return !SceneLoadHooks::Get().setIsRecord; }},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        {
-            engine::testing::World first;
-            c.dirty();
-        }
-        engine::testing::World second;
-        EXPECT_TRUE(c.isClean());
-    }
+    });
 }
 
 } // namespace

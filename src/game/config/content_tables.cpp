@@ -107,15 +107,12 @@ void SkinResourceData::FillData() {
 
 std::shared_ptr<SkinResourceData> SkinResourceData::FromJson(const engine::Json& table,
                                                              std::string_view source) {
-    auto data = std::make_shared<SkinResourceData>();
-    data->SkinResourceInfors = ReadFieldRows<SkinResourceInfor>(table, kSkinResourceDataRows, source);
-    return data;
+    return table_json::ReadRowTable(table, kSkinResourceDataRows, &SkinResourceData::SkinResourceInfors,
+                                    source);
 }
 
 nlohmann::ordered_json SkinResourceData::ToJson() const {
-    nlohmann::ordered_json table;
-    table[kSkinResourceDataRows] = WriteFieldRows(SkinResourceInfors);
-    return table;
+    return table_json::WriteRowTable(*this, kSkinResourceDataRows, &SkinResourceData::SkinResourceInfors);
 }
 
 std::shared_ptr<engine::Material> StepResourceData::GetStepMaterialResourceInfor(int id) const {
@@ -184,15 +181,12 @@ void TubeResourceData::FillData() {
 
 std::shared_ptr<TubeResourceData> TubeResourceData::FromJson(const engine::Json& table,
                                                              std::string_view source) {
-    auto data = std::make_shared<TubeResourceData>();
-    data->TubeResourceInfors = ReadFieldRows<SkinResourceInfor>(table, kTubeResourceDataRows, source);
-    return data;
+    return table_json::ReadRowTable(table, kTubeResourceDataRows, &TubeResourceData::TubeResourceInfors,
+                                    source);
 }
 
 nlohmann::ordered_json TubeResourceData::ToJson() const {
-    nlohmann::ordered_json table;
-    table[kTubeResourceDataRows] = WriteFieldRows(TubeResourceInfors);
-    return table;
+    return table_json::WriteRowTable(*this, kTubeResourceDataRows, &TubeResourceData::TubeResourceInfors);
 }
 
 std::optional<std::string> LanguageResourceData::GetLanguageResourceInforName(int id) const {
@@ -204,16 +198,13 @@ std::optional<std::string> LanguageResourceData::GetLanguageResourceInforName(in
 
 std::shared_ptr<LanguageResourceData> LanguageResourceData::FromJson(const engine::Json& table,
                                                                      std::string_view source) {
-    auto data = std::make_shared<LanguageResourceData>();
-    data->languageResourceInfors =
-        ReadFieldRows<LanguageResourceInfor>(table, kLanguageResourceDataRows, source);
-    return data;
+    return table_json::ReadRowTable(table, kLanguageResourceDataRows,
+                                    &LanguageResourceData::languageResourceInfors, source);
 }
 
 nlohmann::ordered_json LanguageResourceData::ToJson() const {
-    nlohmann::ordered_json table;
-    table[kLanguageResourceDataRows] = WriteFieldRows(languageResourceInfors);
-    return table;
+    return table_json::WriteRowTable(*this, kLanguageResourceDataRows,
+                                     &LanguageResourceData::languageResourceInfors);
 }
 
 std::string MusicCategoryResourceData::GetMusicCategoryName(int id) const {
@@ -232,16 +223,13 @@ std::shared_ptr<const engine::Sprite> MusicCategoryResourceData::GetMusicCategor
 
 std::shared_ptr<MusicCategoryResourceData> MusicCategoryResourceData::FromJson(const engine::Json& table,
                                                                                std::string_view source) {
-    auto data = std::make_shared<MusicCategoryResourceData>();
-    data->musicCategoryInfors =
-        ReadFieldRows<MusicCategoryInfor>(table, kMusicCategoryResourceDataRows, source);
-    return data;
+    return table_json::ReadRowTable(table, kMusicCategoryResourceDataRows,
+                                    &MusicCategoryResourceData::musicCategoryInfors, source);
 }
 
 nlohmann::ordered_json MusicCategoryResourceData::ToJson() const {
-    nlohmann::ordered_json table;
-    table[kMusicCategoryResourceDataRows] = WriteFieldRows(musicCategoryInfors);
-    return table;
+    return table_json::WriteRowTable(*this, kMusicCategoryResourceDataRows,
+                                     &MusicCategoryResourceData::musicCategoryInfors);
 }
 
 const BackgroundType* BackgroundResourceData::GetInfoBgrByID(int id) const {
@@ -251,27 +239,21 @@ const BackgroundType* BackgroundResourceData::GetInfoBgrByID(int id) const {
 
 std::shared_ptr<BackgroundResourceData> BackgroundResourceData::FromJson(const engine::Json& table,
                                                                          std::string_view source) {
-    auto data = std::make_shared<BackgroundResourceData>();
-    data->listBgrType = ReadFieldRows<BackgroundType>(table, kBackgroundResourceDataRows, source);
-    return data;
+    return table_json::ReadRowTable(table, kBackgroundResourceDataRows, &BackgroundResourceData::listBgrType,
+                                    source);
 }
 
 nlohmann::ordered_json BackgroundResourceData::ToJson() const {
-    nlohmann::ordered_json table;
-    table[kBackgroundResourceDataRows] = WriteFieldRows(listBgrType);
-    return table;
+    return table_json::WriteRowTable(*this, kBackgroundResourceDataRows,
+                                     &BackgroundResourceData::listBgrType);
 }
 
 std::shared_ptr<SplineSkinData> SplineSkinData::FromJson(const engine::Json& table, std::string_view source) {
-    auto data = std::make_shared<SplineSkinData>();
-    data->skinData = ReadFieldRows<SkinData>(table, kSplineSkinDataRows, source);
-    return data;
+    return table_json::ReadRowTable(table, kSplineSkinDataRows, &SplineSkinData::skinData, source);
 }
 
 nlohmann::ordered_json SplineSkinData::ToJson() const {
-    nlohmann::ordered_json table;
-    table[kSplineSkinDataRows] = WriteFieldRows(skinData);
-    return table;
+    return table_json::WriteRowTable(*this, kSplineSkinDataRows, &SplineSkinData::skinData);
 }
 
 const StepTypeInfo* StepTypeResourceData::GetStepTypeInfoByID(int id) const {
@@ -281,15 +263,13 @@ const StepTypeInfo* StepTypeResourceData::GetStepTypeInfoByID(int id) const {
 
 std::shared_ptr<StepTypeResourceData> StepTypeResourceData::FromJson(const engine::Json& table,
                                                                      std::string_view source) {
-    auto data = std::make_shared<StepTypeResourceData>();
-    data->listStepTypeInfo = ReadFieldRows<StepTypeInfo>(table, kStepTypeResourceDataRows, source);
-    return data;
+    return table_json::ReadRowTable(table, kStepTypeResourceDataRows, &StepTypeResourceData::listStepTypeInfo,
+                                    source);
 }
 
 nlohmann::ordered_json StepTypeResourceData::ToJson() const {
-    nlohmann::ordered_json table;
-    table[kStepTypeResourceDataRows] = WriteFieldRows(listStepTypeInfo);
-    return table;
+    return table_json::WriteRowTable(*this, kStepTypeResourceDataRows,
+                                     &StepTypeResourceData::listStepTypeInfo);
 }
 
 const StepColorInfor* StepColorResourceData::GetStepColorInforByID(int id) const {
@@ -299,16 +279,13 @@ const StepColorInfor* StepColorResourceData::GetStepColorInforByID(int id) const
 
 std::shared_ptr<StepColorResourceData> StepColorResourceData::FromJson(const engine::Json& table,
                                                                        std::string_view source) {
-    auto data = std::make_shared<StepColorResourceData>();
-    data->listStepColorResourceData =
-        ReadFieldRows<StepColorInfor>(table, kStepColorResourceDataRows, source);
-    return data;
+    return table_json::ReadRowTable(table, kStepColorResourceDataRows,
+                                    &StepColorResourceData::listStepColorResourceData, source);
 }
 
 nlohmann::ordered_json StepColorResourceData::ToJson() const {
-    nlohmann::ordered_json table;
-    table[kStepColorResourceDataRows] = WriteFieldRows(listStepColorResourceData);
-    return table;
+    return table_json::WriteRowTable(*this, kStepColorResourceDataRows,
+                                     &StepColorResourceData::listStepColorResourceData);
 }
 
 std::string TypeRewardName(eTypeReward type) {
@@ -326,13 +303,9 @@ const RewardType* RewardProgressData::GetRewardInforByID(int id) const {
 
 std::shared_ptr<RewardProgressData> RewardProgressData::FromJson(const engine::Json& table,
                                                                  std::string_view source) {
-    auto data = std::make_shared<RewardProgressData>();
-    data->listReward = ReadFieldRows<RewardType>(table, kRewardProgressDataRows, source);
-    return data;
+    return table_json::ReadRowTable(table, kRewardProgressDataRows, &RewardProgressData::listReward, source);
 }
 
 nlohmann::ordered_json RewardProgressData::ToJson() const {
-    nlohmann::ordered_json table;
-    table[kRewardProgressDataRows] = WriteFieldRows(listReward);
-    return table;
+    return table_json::WriteRowTable(*this, kRewardProgressDataRows, &RewardProgressData::listReward);
 }

@@ -43,15 +43,11 @@ const InfoSong* DataSong::GetInfoSongByID(int id) const {
 }
 
 std::shared_ptr<DataSong> DataSong::FromJson(const engine::Json& table, std::string_view source) {
-    auto data = std::make_shared<DataSong>();
-    data->listInfoSong = table_json::ReadFieldRows<InfoSong>(table, kSongRows, source);
-    return data;
+    return table_json::ReadRowTable(table, kSongRows, &DataSong::listInfoSong, source);
 }
 
 nlohmann::ordered_json DataSong::ToJson() const {
-    nlohmann::ordered_json table;
-    table[kSongRows] = table_json::WriteFieldRows(listInfoSong);
-    return table;
+    return table_json::WriteRowTable(*this, kSongRows, &DataSong::listInfoSong);
 }
 
 } // namespace Corvantis::Data

@@ -11,6 +11,7 @@
 #include <nlohmann/json.hpp>
 
 #include <concepts>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -174,6 +175,24 @@ template <class Row> nlohmann::ordered_json WriteFieldRows(const std::vector<Row
         list.push_back(std::move(item));
     }
     return list;
+}
+
+// A table whose one member is its list of rows, read and written by the rows'
+// field list.
+template <class Table, class Row>
+std::shared_ptr<Table> ReadRowTable(const engine::Json& json, const char* listName,
+                                    std::vector<Row> Table::*rows, std::string_view source) {
+    auto data = std::make_shared<Table>();
+    (*data).*rows = ReadFieldRows<Row>(json, listName, source);
+    return data;
+}
+
+template <class Table, class Row>
+nlohmann::ordered_json WriteRowTable(const Table& table, const char* listName,
+                                     std::vector<Row> Table::*rows) {
+    nlohmann::ordered_json json;
+    json[listName] = WriteFieldRows(table.*rows);
+    return json;
 }
 
 } // namespace table_json

@@ -2,6 +2,8 @@
 
 #include "engine/loop/player_loop.h"
 
+#include "sdk/lifetime/sdk_state.h"
+
 #include <fmt/format.h>
 
 namespace VarnelSDK::Runtime::Analytics {
@@ -10,8 +12,6 @@ namespace {
 
 std::function<std::time_t()>& Source() {
     static std::function<std::time_t()> source;
-    static const bool hooked = (engine::ResetHooks::Register("LocalClock", [] { source = nullptr; }), true);
-    (void)hooked;
     return source;
 }
 
@@ -46,3 +46,7 @@ LocalDateTime LocalClock::FromTime(std::time_t moment) {
 }
 
 } // namespace VarnelSDK::Runtime::Analytics
+
+void sdk_state::ResetLocalClock() {
+    VarnelSDK::Runtime::Analytics::Source() = nullptr;
+}

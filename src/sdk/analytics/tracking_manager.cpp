@@ -8,6 +8,7 @@
 #include "sdk/analytics/local_clock.h"
 #include "sdk/analytics/session_tracker.h"
 #include "sdk/core/varnel_logger.h"
+#include "sdk/lifetime/sdk_state.h"
 
 #include <fmt/format.h>
 
@@ -47,13 +48,6 @@ std::recursive_mutex& Mutex() {
 
 HubState& RawState() {
     static HubState state;
-    static const bool hooked = (engine::ResetHooks::Register("TrackingManager",
-                                                             [] {
-                                                                 std::lock_guard lock(Mutex());
-                                                                 state = HubState{};
-                                                             }),
-                                true);
-    (void)hooked;
     return state;
 }
 
@@ -491,3 +485,9 @@ std::shared_ptr<const UlvTrackingSettings> TrackingManager::Settings() {
 }
 
 } // namespace VarnelSDK::Runtime::Analytics
+
+void sdk_state::ResetTrackingManager() {
+    using namespace VarnelSDK::Runtime::Analytics;
+    std::lock_guard lock(Mutex());
+    RawState() = HubState{};
+}

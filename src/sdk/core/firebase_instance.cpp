@@ -5,6 +5,7 @@
 #include "services/gate/dependency_check.h"
 
 #include "sdk/core/varnel_logger.h"
+#include "sdk/lifetime/sdk_state.h"
 
 #include <optional>
 #include <string>
@@ -30,16 +31,7 @@ struct GateState {
 };
 
 GateState& State() {
-    static GateState& state = *[] {
-        auto* s = new GateState;
-        engine::ResetHooks::Register("FirebaseInstance", [] {
-            GateState& st = State();
-            const int generation = st.generation + 1;
-            st = GateState{};
-            st.generation = generation;
-        });
-        return s;
-    }();
+    static GateState& state = *new GateState;
     return state;
 }
 
@@ -110,3 +102,11 @@ void FirebaseInstance::OnCheckCompleted(int statusValue) {
 }
 
 } // namespace VarnelSDK::Runtime::Core
+
+void sdk_state::ResetFirebaseInstance() {
+    using namespace VarnelSDK::Runtime::Core;
+    GateState& st = State();
+    const int generation = st.generation + 1;
+    st = GateState{};
+    st.generation = generation;
+}

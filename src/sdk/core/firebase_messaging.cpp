@@ -4,28 +4,11 @@
 #include "engine/objects/ref.h"
 
 #include "sdk/core/firebase_service_instance.h"
+#include "sdk/lifetime/sdk_state.h"
 
 namespace Varnel::FirebaseService {
 
-namespace {
-
-void ResetStaticsWithWorld() {
-    static const bool hooked =
-        (engine::ResetHooks::Register("FirebaseMessaging",
-                                      [] {
-                                          FirebaseMessaging::FirebaseMessagingToken.reset();
-                                          FirebaseMessaging::EventOnTokenReceived = {};
-                                          FirebaseMessaging::EventOnMessageReceived = {};
-                                      }),
-         true);
-    (void)hooked;
-}
-
-} // namespace
-
-FirebaseMessaging::FirebaseMessaging() {
-    ResetStaticsWithWorld();
-}
+FirebaseMessaging::FirebaseMessaging() {}
 
 // A copy has subscribed to nothing yet.
 FirebaseMessaging::FirebaseMessaging(const FirebaseMessaging& other) : CopyableBehaviour(other) {}
@@ -81,3 +64,10 @@ void FirebaseMessaging::Unsubscribe() {
 }
 
 } // namespace Varnel::FirebaseService
+
+void sdk_state::ResetFirebaseMessaging() {
+    using Varnel::FirebaseService::FirebaseMessaging;
+    FirebaseMessaging::FirebaseMessagingToken.reset();
+    FirebaseMessaging::EventOnTokenReceived = {};
+    FirebaseMessaging::EventOnMessageReceived = {};
+}

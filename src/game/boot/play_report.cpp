@@ -9,6 +9,7 @@
 #include "game/flow/ball_controller.h"
 #include "game/flow/game_play_controller.h"
 #include "game/hud/gameplay_menu.h"
+#include "game/lifetime/game_lifetime.h"
 #include "game/play/level_controller.h"
 #include "game/play/play_rules.h"
 #include "game/state/game_data.h"
@@ -26,8 +27,6 @@ struct Subjects {
 
 Subjects& Cached() {
     static Subjects subjects;
-    static const int hook = engine::ResetHooks::Register("PlayReport", [] { subjects = {}; });
-    (void)hook;
     return subjects;
 }
 
@@ -124,4 +123,8 @@ bool WritePlayReport(const std::string& path, const PlayOutcome& outcome) {
         return false;
     }
     return true;
+}
+
+void game_lifetime::ResetPlayReport() {
+    Cached() = {};
 }

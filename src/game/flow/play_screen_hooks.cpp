@@ -2,11 +2,14 @@
 
 #include "engine/loop/player_loop.h"
 
+#include "game/lifetime/game_lifetime.h"
+
 PlayScreenHooks& PlayScreenHooks::Get() {
     static PlayScreenHooks hooks;
-    // A new object world starts without a play screen; start-up connects it again.
-    static const bool isResetWithWorld =
-        (engine::ResetHooks::Register("PlayScreenHooks", [] { hooks = PlayScreenHooks(); }), true);
-    (void)isResetWithWorld;
     return hooks;
+}
+
+// A new object world starts without a play screen; start-up connects it again.
+void game_lifetime::ResetPlayScreenHooks() {
+    PlayScreenHooks::Get() = PlayScreenHooks();
 }

@@ -2,12 +2,12 @@
 
 #include "engine/loop/player_loop.h"
 
+#include "game/lifetime/game_lifetime.h"
+
 #include <utility>
 
 HudServices& HudServices::Get() {
     static HudServices services;
-    static const int hook = engine::ResetHooks::Register("HudServices", [] { services = HudServices{}; });
-    (void)hook;
     return services;
 }
 
@@ -27,4 +27,8 @@ void HudServices::ShowCollapsibleBanner() {
 void HudServices::TrackingBackHome() {
     if (Get().trackingBackHome)
         Get().trackingBackHome();
+}
+
+void game_lifetime::ResetHudServices() {
+    HudServices::Get() = HudServices{};
 }

@@ -6,6 +6,7 @@
 #include "engine/time/time.h"
 #include "services/remote_config/remote_config_service.h"
 
+#include "game/lifetime/game_lifetime.h"
 #include "game/remote/api_extention.h"
 #include "game/remote/remote_record_json.h"
 #include "sdk/core/firebase_instance.h"
@@ -19,19 +20,6 @@ namespace Varnel::FirebaseService {
 namespace {
 
 constexpr const char* kDefaultsResource = "RemoteDefaults";
-
-void ResetStaticsWithWorld() {
-    static const bool hooked =
-        (engine::ResetHooks::Register("FirebaseRemote",
-                                      [] {
-                                          FirebaseRemote::IsFirebaseInitCompleted = false;
-                                          FirebaseRemote::IsFirebaseGetDataCompleted = false;
-                                          FirebaseRemote::OnSetDefault.Clear();
-                                          FirebaseRemote::OnSetDataCompleted.Clear();
-                                      }),
-         true);
-    (void)hooked;
-}
 
 // The general date and time form of the en-US culture, in UTC:
 // "12/26/2026 6:05:09 AM".
@@ -64,7 +52,6 @@ template <class F> void FirebaseRemote::ForEachKey(F&& f) {
 }
 
 FirebaseRemote::FirebaseRemote() {
-    ResetStaticsWithWorld();
     LoadDefaultRecords();
     OnValidate();
 }
@@ -230,3 +217,11 @@ void FirebaseRemote::GetRemoteData() {
 }
 
 } // namespace Varnel::FirebaseService
+
+void game_lifetime::ResetFirebaseRemote() {
+    using Varnel::FirebaseService::FirebaseRemote;
+    FirebaseRemote::IsFirebaseInitCompleted = false;
+    FirebaseRemote::IsFirebaseGetDataCompleted = false;
+    FirebaseRemote::OnSetDefault.Clear();
+    FirebaseRemote::OnSetDataCompleted.Clear();
+}

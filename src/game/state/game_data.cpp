@@ -4,6 +4,7 @@
 #include "engine/loop/player_loop.h"
 
 #include "ads/tracking/tracking_manager_custom.h"
+#include "game/lifetime/game_lifetime.h"
 #include "game/remote/firebase_remote.h"
 #include "game/state/game_data_links.h"
 #include "toolkit/save/save_game_data.h"
@@ -19,13 +20,6 @@ using Varnel::SaveData::eData;
 using Varnel::SaveData::SaveGameData;
 
 constexpr int kLastSongIndex = Varnel::SaveData::kSongCount - 1;
-
-// Each test world is a new run, which starts with nothing loaded.
-void ClearWithWorld() {
-    static const bool hooked =
-        (engine::ResetHooks::Register("GameData", [] { GameData::allDataLoaded = false; }), true);
-    (void)hooked;
-}
 
 bool Contains(const std::vector<int>& list, int id) {
     return std::find(list.begin(), list.end(), id) != list.end();
@@ -94,7 +88,6 @@ void GameData::RegisterInstance() {
     if (!IsInstanceValid() || Instance() != this) {
         return;
     }
-    ClearWithWorld();
     RegisterGameDataLinks();
     SaveGameData::LoadAllData();
 }
@@ -529,4 +522,9 @@ void GameData::OnAllDataLoaded() {
 void GameData::SetDataFake() {
     CoinFake = Data.Ticket;
     DiamondFake = Data.Diamond;
+}
+
+// Each new run starts with nothing loaded.
+void game_lifetime::ResetGameData() {
+    GameData::allDataLoaded = false;
 }

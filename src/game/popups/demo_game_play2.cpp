@@ -101,11 +101,11 @@ void DemoGamePlay2::CheckAttack() {
         engine::Transform* ball = level != nullptr ? level->ball.Get() : nullptr;
         HudLinks::ShowLabel(*label, ball != nullptr ? ball->position() : engine::Vector3());
     }
-    if (label != TapResult::Miss) {
-        if (GameplayMenu* menu = GameplayMenu::Instance()) {
-            menu->score += points;
+    if (label != TapResult::Miss && level != nullptr) {
+        // The judgement owns the play's score; the display only redraws it.
+        level->judge.score += points;
+        if (GameplayMenu* menu = GameplayMenu::Instance())
             menu->UpdateProgress();
-        }
     }
     MarkSegment(label != TapResult::Miss);
     Pop();

@@ -39,7 +39,7 @@ TEST(DemoGamePlay2, JudgesThePressByTheSquaresColourAndMovesToTheNextSegment) {
         auto* menu = scene.Push<GameplayMenu>(eUIName::GamePlayMenu);
         ASSERT_NE(menu, nullptr);
         scene.Frames(1);
-        const int scoreBefore = menu->score;
+        const int scoreBefore = menu->score();
         level->indexLine = 1;
 
         auto* demo = scene.Push<DemoGamePlay2>(eUIName::DemoGamePlay2);
@@ -55,7 +55,7 @@ TEST(DemoGamePlay2, JudgesThePressByTheSquaresColourAndMovesToTheNextSegment) {
         }
         EXPECT_FALSE(scene.IsShowing(eUIName::DemoGamePlay2));
         EXPECT_EQ(level->indexLine, 2);
-        const int points = menu->score - scoreBefore;
+        const int points = menu->score() - scoreBefore;
         EXPECT_GE(points, c.lowestPoints);
         EXPECT_LE(points, c.highestPoints);
         EXPECT_EQ(SegmentMaterial(*level, 1) == level->matFail, !c.isSuccess);

@@ -21,6 +21,8 @@ namespace engine {
 //     at +0 dump-ui ui.json
 //     wait GamePlayMenu 5      until that screen shows (default 10 s)
 //     wait-log "Paused" 3      until a log line containing the text is written
+//     at +1 background        leave for another application
+//     at +5 foreground        and come back
 //     at +1 quit
 //
 // Times are seconds of unscaled time since the run started, or, with a '+',

@@ -171,6 +171,20 @@ ActionResult DumpUi(const ScriptAction& action) {
     return {};
 }
 
+// Leaving for another application and coming back, as the window's focus
+// and minimise notices do in a desktop run.
+ActionResult Background(const ScriptAction& action) {
+    Debug::Log(fmt::format("Input script: line {}: the game goes to the background", action.line));
+    PlayerLoop::SetApplicationPaused(true);
+    return {};
+}
+
+ActionResult Foreground(const ScriptAction& action) {
+    Debug::Log(fmt::format("Input script: line {}: the game comes back to the foreground", action.line));
+    PlayerLoop::SetApplicationPaused(false);
+    return {};
+}
+
 ActionResult Quit(const ScriptAction&) {
     ActionResult result;
     result.isQuit = true;
@@ -191,6 +205,8 @@ const TimedAction kTimedActions[] = {
     {{"scroll", ScriptAction::Argument::PointAndSteps}, Scroll},
     {{"screenshot", ScriptAction::Argument::Text}, Screenshot},
     {{"dump-ui", ScriptAction::Argument::Text}, DumpUi},
+    {{"background", ScriptAction::Argument::None}, Background},
+    {{"foreground", ScriptAction::Argument::None}, Foreground},
     {{"quit", ScriptAction::Argument::None}, Quit},
 };
 

@@ -1,6 +1,7 @@
 #include "engine/window/window.h"
 
 #include "engine/core/log.h"
+#include "engine/loop/player_loop.h"
 #include "engine/window/screen.h"
 
 #include <string>
@@ -208,6 +209,27 @@ void Window::HandleOwnEvent(const SDL_Event& event) {
         if (window != nullptr && (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
                                   event.window.event == SDL_WINDOWEVENT_DISPLAY_CHANGED))
             RefreshSize();
+        // On the desktop, switching to another application is the window
+        // losing focus or being minimised; coming back is the reverse. The
+        // loop ignores a second notice of the same state.
+        switch (event.window.event) {
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+        case SDL_WINDOWEVENT_MINIMIZED:
+            PlayerLoop::SetApplicationPaused(true);
+            break;
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+        case SDL_WINDOWEVENT_RESTORED:
+            PlayerLoop::SetApplicationPaused(false);
+            break;
+        default:
+            break;
+        }
+        break;
+    case SDL_APP_WILLENTERBACKGROUND:
+        PlayerLoop::SetApplicationPaused(true);
+        break;
+    case SDL_APP_DIDENTERFOREGROUND:
+        PlayerLoop::SetApplicationPaused(false);
         break;
     case SDL_KEYDOWN:
         if (event.key.keysym.sym == SDLK_F11 && event.key.repeat == 0 && window != nullptr)

@@ -121,6 +121,29 @@ TEST(InputScriptRunner, RunsTimedActionsAtTheirAbsoluteAndRelativeTimes) {
     EXPECT_NEAR(Time::unscaledTime(), keys->downs[2].second + 1.0f, 3 * frameSec);
 }
 
+// Records each application pause notice with its unscaled time.
+class PauseNotices : public Behaviour {
+public:
+    void OnApplicationPause(bool pauseStatus) override {
+        notices.push_back({pauseStatus, Time::unscaledTime()});
+    }
+    std::vector<std::pair<bool, float>> notices;
+};
+
+TEST(InputScriptRunner, SendsTheGameToTheBackgroundAndBringsItBack) {
+    HomeScreen fixture;
+    auto* pauses = GameObject::Create("Pauses")->AddComponent<PauseNotices>();
+    // A second background while away is no new notice.
+    fixture.Run("at 0.5 background\nat +0.5 background\nat +2 foreground\nat +0.5 quit\n", 400);
+    ASSERT_EQ(pauses->notices.size(), 2u);
+    EXPECT_TRUE(pauses->notices[0].first);
+    EXPECT_NEAR(pauses->notices[0].second, 0.5f, 2.0f / 60.0f);
+    EXPECT_FALSE(pauses->notices[1].first);
+    EXPECT_NEAR(pauses->notices[1].second, 3.0f, 3.0f / 60.0f);
+    EXPECT_FALSE(PlayerLoop::isApplicationPaused());
+    EXPECT_EQ(fixture.runner->exitCode(), 0);
+}
+
 TEST(InputScriptRunner, WaitsForAScreenUntilItShows) {
     HomeScreen fixture;
     fixture.isHomeShowing = false;

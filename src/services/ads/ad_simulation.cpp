@@ -179,7 +179,7 @@ bool AdSimulation::ConfigureFromFile(const std::string& path, std::string* error
     const std::string where = path + ": ";
     if (!RejectUnknown(root,
                        {"seed", "noAds", "adNetworkInitialises", "mediationInitialises", "initLatencySec",
-                        "consentRequired", "consentFailing", "formats"},
+                        "consentRequired", "consentFailing", "failingAdUnits", "formats"},
                        where, error) ||
         !Take(root, "seed", s.seed, where, error) || !Take(root, "noAds", s.isNoAds, where, error) ||
         !Take(root, "adNetworkInitialises", s.isAdNetworkInitialising, where, error) ||
@@ -188,6 +188,19 @@ bool AdSimulation::ConfigureFromFile(const std::string& path, std::string* error
         !Take(root, "consentRequired", s.isConsentRequired, where, error) ||
         !Take(root, "consentFailing", s.isConsentFailing, where, error)) {
         return false;
+    }
+    if (auto it = root.find("failingAdUnits"); it != root.end()) {
+        if (!it->is_array()) {
+            *error = where + "failingAdUnits: expected a list of ad unit ids";
+            return false;
+        }
+        for (const Json& id : *it) {
+            if (!id.is_string()) {
+                *error = where + "failingAdUnits: expected a list of ad unit ids";
+                return false;
+            }
+            s.failingAdUnitIds.insert(id.get<std::string>());
+        }
     }
     if (auto it = root.find("formats"); it != root.end()) {
         if (!it->is_object()) {
@@ -225,6 +238,12 @@ bool AdSimulation::ConfigureFromFile(const std::string& path, std::string* error
     s.isNoAds = s.isNoAds || settings().isNoAds;
     Configure(std::move(s));
     return true;
+}
+
+bool AdSimulation::DrawFill(AdFormat format, const std::string& adUnitId) {
+    const AdSimulationSettings& s = settings();
+    return !s.isNoAds && !adUnitId.empty() && !s.failingAdUnitIds.contains(adUnitId) &&
+           Roll() < s.format(format).fillRate;
 }
 
 const AdSimulationSettings& AdSimulation::settings() {

@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <set>
 #include <string>
 
 namespace services {
@@ -44,6 +45,9 @@ struct AdSimulationSettings {
     std::uint32_t seed = 1;
     // Every load answers "no fill".
     bool isNoAds = false;
+    // Loads of these ad unit ids always answer "no fill", so that a manager's
+    // move to its next id can be seen.
+    std::set<std::string> failingAdUnitIds;
     // Whether each SDK reports its initialisation, and how late.
     bool isAdNetworkInitialising = true;
     bool isMediationInitialising = true;
@@ -77,6 +81,8 @@ public:
     static const AdSimulationSettings& settings();
     static void SetNoAds(bool isNoAds);
     static void SetInteractive(bool isInteractive);
+    // Whether a load of the ad unit id fills, drawn now.
+    static bool DrawFill(AdFormat format, const std::string& adUnitId);
 
     // Runs work after delaySec of unscaled time, on a later frame. Returns an
     // id for Cancel.

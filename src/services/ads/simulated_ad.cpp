@@ -26,8 +26,7 @@ SimulatedAd::~SimulatedAd() {
 
 std::uint64_t SimulatedAd::Load(AdFormat format, std::string adUnitId, LoadDone done) {
     const AdFormatSettings& f = AdSimulation::settings().format(format);
-    const bool fills =
-        !AdSimulation::settings().isNoAds && !adUnitId.empty() && AdSimulation::Roll() < f.fillRate;
+    const bool fills = AdSimulation::DrawFill(format, adUnitId);
     return AdSimulation::Schedule(f.loadLatencySec,
                                   [format, fills, unit = std::move(adUnitId), done = std::move(done)] {
                                       if (!done) {

@@ -27,8 +27,7 @@ void SimulatedBanner::Load() {
     }
     AdSimulation::Cancel(loadId);
     const AdFormatSettings& f = AdSimulation::settings().format(format);
-    const bool fills =
-        !AdSimulation::settings().isNoAds && !unitId.empty() && AdSimulation::Roll() < f.fillRate;
+    const bool fills = AdSimulation::DrawFill(format, unitId);
     std::weak_ptr<SimulatedBanner> weak = weak_from_this();
     loadId = AdSimulation::Schedule(f.loadLatencySec, [weak, fills] {
         std::shared_ptr<SimulatedBanner> banner = weak.lock();

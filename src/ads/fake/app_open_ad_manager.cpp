@@ -7,12 +7,12 @@
 
 #include "ads/api/api.h"
 #include "ads/managers/ad_sound_and_time.h"
+#include "ads/managers/admob_manager.h"
 #include "game/state/game_data.h"
 
 #include <fmt/format.h>
 
 #include <algorithm>
-#include <ctime>
 
 namespace {
 
@@ -20,22 +20,14 @@ constexpr float kMinSecondsBetweenShows = 10.0f;
 constexpr float kSplashLimitSec = 5.0f;
 constexpr float kWrapPauseSec = 0.2f;
 
-// Whole local days since the epoch: a key that grows by one each day, across years too.
-int TodayKey() {
-    const std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
-    return static_cast<int>((now + local.tm_gmtoff) / 86'400);
-}
-
 } // namespace
 
 int AppOpenAdManager::CurrentCohortDay() {
-    return engine::PlayerPrefs::GetInt("CurrentCohortDay", -1);
+    return AdmobManager::CurrentCohortDay();
 }
 
 int AppOpenAdManager::CurrentPlayDay() {
-    return engine::PlayerPrefs::GetInt("CurrentPlayDay", -1);
+    return AdmobManager::CurrentPlayDay();
 }
 
 std::string AppOpenAdManager::PlacementName() const {
@@ -43,11 +35,7 @@ std::string AppOpenAdManager::PlacementName() const {
 }
 
 void AppOpenAdManager::Start() {
-    const int today = TodayKey();
-    if (CurrentPlayDay() < today) {
-        engine::PlayerPrefs::SetInt("CurrentCohortDay", CurrentCohortDay() + 1);
-        engine::PlayerPrefs::SetInt("CurrentPlayDay", today);
-    }
+    AdmobManager::CountPlayDay(AdmobManager::TodayKey());
     API* api = API::Find();
     varnelSettings = api != nullptr ? api->GetVarnelSettings() : nullptr;
     if (!varnelSettings) {
@@ -156,13 +144,10 @@ void AppOpenAdManager::ShowAdIfAvailable(std::function<void()> onAdClose) {
 
 void AppOpenAdManager::SetUpGameForAds(bool adsShow) {
     if (adsShow) {
-        timeScaleBeforAds = AdSoundAndTime::GameTimeScale();
-        AdSoundAndTime::SetGameTimeScale(0.0f);
-        AdSoundAndTime::SetListenerVolume(0.0f);
-        return;
+        AdSoundAndTime::StopGameForAd(&timeScaleBeforAds);
+    } else {
+        AdSoundAndTime::ResumeGameAfterAd(timeScaleBeforAds);
     }
-    AdSoundAndTime::SetGameTimeScale(timeScaleBeforAds);
-    AdSoundAndTime::SetListenerVolume(1.0f);
 }
 
 void AppOpenAdManager::HandlePaidEvent(const services::PaidValue& args) {

@@ -23,4 +23,15 @@ void SetListenerVolume(float value) {
     engine::AudioListener::SetVolume(value);
 }
 
+void StopGameForAd(float* savedTimeScale) {
+    *savedTimeScale = GameTimeScale();
+    SetGameTimeScale(0.0f);
+    SetListenerVolume(0.0f);
+}
+
+void ResumeGameAfterAd(float savedTimeScale) {
+    SetGameTimeScale(savedTimeScale);
+    SetListenerVolume(1.0f);
+}
+
 } // namespace AdSoundAndTime

@@ -7,4 +7,8 @@ namespace AdSoundAndTime {
 float GameTimeScale();
 void SetGameTimeScale(float value);
 void SetListenerVolume(float value);
+// Around an ad that stops the game: stops the clock and the sound, keeping
+// the time scale in *savedTimeScale; then gives both back.
+void StopGameForAd(float* savedTimeScale);
+void ResumeGameAfterAd(float savedTimeScale);
 } // namespace AdSoundAndTime

@@ -190,6 +190,34 @@ bool AdsManager::BeginRewardRequest(Callback& callback) {
     return true;
 }
 
+void AdsManager::RunInterstitialShow(AdMediation mediation, Callback callback, Callback displayedCallBack,
+                                     LocationTracking interPlaceID, const AddingTracking* addingTracking,
+                                     bool showWithInterval, std::function<void(AdsManager&)> show) {
+    if (!BeginInterstitialRequest(callback, displayedCallBack)) {
+        return;
+    }
+    mInterPlaceID = interPlaceID;
+    interDictTracking = addingTracking != nullptr ? *addingTracking : AddingTracking{};
+    showInterWithInterval = showWithInterval;
+    Tracking::TrackingAd(Format::interstitial, State::RequestShow, mediation, 0, "None");
+    if (!IsInterAdReady(showWithInterval)) {
+        RefuseInterstitial();
+        return;
+    }
+    engine::Ref<AdsManager> self(this);
+    API::ShowLoading([self, show = std::move(show)] {
+        AdsManager* manager = self.Get();
+        if (manager == nullptr || !manager->interstitialAdShowing) {
+            return;
+        }
+        Callback displayed = std::move(manager->mInterstitialAdDisplayedCallback);
+        manager->mInterstitialAdDisplayedCallback = nullptr;
+        Call(displayed, true);
+        show(*manager);
+        API::ActiveLoading(false);
+    });
+}
+
 void AdsManager::RefuseInterstitial() {
     Callback displayed = std::move(mInterstitialAdDisplayedCallback);
     Callback closed = std::move(mInterstitialAdCallback);

@@ -131,6 +131,13 @@ protected:
     // (answered false at once here).
     bool BeginInterstitialRequest(Callback& callback, Callback& displayedCallBack);
     bool BeginRewardRequest(Callback& callback);
+    // The show of an interstitial both networks share: takes the request
+    // (answered false when one is in flight), reports it, refuses it when
+    // none is ready, and otherwise calls show after the loading overlay's
+    // wait, once the caller has heard that the ad is displayed.
+    void RunInterstitialShow(AdMediation mediation, Callback callback, Callback displayedCallBack,
+                             LocationTracking interPlaceID, const AddingTracking* addingTracking,
+                             bool showWithInterval, std::function<void(AdsManager&)> show);
     // Answers an interstitial or rewarded request that will not be shown.
     void RefuseInterstitial();
     void RefuseReward();

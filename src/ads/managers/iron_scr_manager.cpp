@@ -5,6 +5,7 @@
 #include "services/ads/mediation_sdk.h"
 
 #include "ads/api/api.h"
+#include "ads/managers/ad_revenue.h"
 #include "game/remote/firebase_remote.h"
 #include "toolkit/core/event_dispatcher.h"
 
@@ -235,31 +236,8 @@ void IronScrManager::LoadInterstitialInit() {
 void IronScrManager::ShowAdsInterstitial(Callback callback, Callback displayedCallBack,
                                          LocationTracking interPlaceID, const AddingTracking* addingTracking,
                                          bool showWithInterval) {
-    if (!BeginInterstitialRequest(callback, displayedCallBack)) {
-        return;
-    }
-    mInterPlaceID = interPlaceID;
-    interDictTracking = addingTracking != nullptr ? *addingTracking : AddingTracking{};
-    showInterWithInterval = showWithInterval;
-    Tracking::TrackingAd(Format::interstitial, State::RequestShow, kIronSource, 0, "None");
-    if (!IsInterAdReady(showWithInterval)) {
-        RefuseInterstitial();
-        return;
-    }
-    engine::Ref<IronScrManager> self(this);
-    API::ShowLoading([self] {
-        IronScrManager* manager = self.Get();
-        if (manager == nullptr || !manager->interstitialAdShowing) {
-            return;
-        }
-        Callback displayed = std::move(manager->mInterstitialAdDisplayedCallback);
-        manager->mInterstitialAdDisplayedCallback = nullptr;
-        if (displayed) {
-            displayed(true);
-        }
-        Agent::ShowInterstitial();
-        API::ActiveLoading(false);
-    });
+    RunInterstitialShow(kIronSource, std::move(callback), std::move(displayedCallBack), interPlaceID,
+                        addingTracking, showWithInterval, [](AdsManager&) { Agent::ShowInterstitial(); });
 }
 
 bool IronScrManager::IsRewardAdReady() {
@@ -311,10 +289,8 @@ void IronScrManager::ImpressionSuccessEvent(const std::string& adUnit, const std
             format = Format::rewarded;
         }
     }
-    Tracking::TrackingAdImpresstionCostCenter(Tracking::AdImpressionCostCenterType::Mediation, kIronSource,
-                                              format, adNetwork, "USD", *revenue);
-    Tracking::TrackingAdRevenueCostcenter(kIronSource, format, *revenue, adNetwork, "USD");
-    Tracking::TrackingAdRevenueMMP(kIronSource, format, *revenue, adNetwork, "USD", "");
+    ReportAdRevenue(Tracking::AdImpressionCostCenterType::Mediation, kIronSource, format, adNetwork, "USD",
+                    *revenue);
 }
 
 void IronScrManager::OnApplicationPause(bool pauseStatus) {

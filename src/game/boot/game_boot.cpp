@@ -14,6 +14,7 @@
 
 #include "ads/api/api.h"
 #include "ads/consent/gdpr_popup.h"
+#include "ads/managers/admob_manager.h"
 #include "ads/managers/iron_scr_manager.h"
 #include "ads/tracking/tracking_manager_custom.h"
 #include "game/boot/boot_sequence.h"
@@ -202,6 +203,7 @@ engine::GameObject* CreateServicesObject() {
     services->AddComponent<VarnelSDK::Runtime::Analytics::SessionTracker>();
     auto* api = services->AddComponent<API>();
     api->adsManager = services->AddComponent<IronScrManager>();
+    api->admobAdsManager = services->AddComponent<AdmobManager>();
     services->AddComponent<SceneLoadManager>();
     Varnel::Audio::AudioPlayer::Create(services->transform());
     services->AddComponent<Varnel::Audio::AudioManager>();

@@ -56,19 +56,6 @@ TEST(AdsManager, LoadsStopAfterFiveFailuresInARowUntilTheNextRequest) {
     world.ExpectNoErrors();
 }
 
-AdSimulationSettings Quick(std::function<void(AdSimulationSettings&)> change = {}) {
-    AdSimulationSettings settings;
-    for (services::AdFormatSettings& f : settings.formats) {
-        f.loadLatencySec = 0.1;
-        f.countdownSec = 0.5;
-        f.durationSec = 1.0;
-    }
-    if (change) {
-        change(settings);
-    }
-    return settings;
-}
-
 TEST(IronScrManager, AFailedShowAnswersTrueForAnInterstitialAndFalseForARewardedAd) {
     AdsWorld ads(Quick([](auto& s) {
         s.format(AdFormat::Interstitial).showFailRate = 1.0;

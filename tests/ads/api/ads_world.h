@@ -78,6 +78,20 @@ struct AdsWorld {
     }
 };
 
+// Fast simulated ads: loads answer in 0.1 s, full-screen ads close after 1 s.
+inline services::AdSimulationSettings Quick(std::function<void(services::AdSimulationSettings&)> change = {}) {
+    services::AdSimulationSettings settings;
+    for (services::AdFormatSettings& f : settings.formats) {
+        f.loadLatencySec = 0.1;
+        f.countdownSec = 0.5;
+        f.durationSec = 1.0;
+    }
+    if (change) {
+        change(settings);
+    }
+    return settings;
+}
+
 // Counts the answers of one caller's requests: each must come exactly once.
 struct Answers {
     std::vector<int> counts;

@@ -11,7 +11,9 @@
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
+#include "services/analytics/attribution_sdk.h"
 
+#include "ads/adapters/adjust_initializer.h"
 #include "ads/api/api.h"
 #include "ads/consent/gdpr_popup.h"
 #include "ads/managers/admob_manager.h"
@@ -202,6 +204,14 @@ engine::GameObject* CreateServicesObject() {
     services->AddComponent<Varnel::FirebaseService::FirebaseRemote>();
     services->AddComponent<VarnelSDK::Runtime::Analytics::SessionTracker>();
     auto* api = services->AddComponent<API>();
+    // The attribution service's own object, then the adapter that the hub
+    // sends revenue through; the mediation service takes the analytics id
+    // that the adapter's start-up fetches as its user id.
+    services->AddComponent<services::AttributionSdkComponent>();
+    services->AddComponent<VarnelSDK::Runtime::Analytics::Adapters::AdjustInitializer>();
+    IronScrManager::userIdSource = [] {
+        return VarnelSDK::Runtime::Analytics::Adapters::AdjustInitializer::firebaseAppInstanceId;
+    };
     api->adsManager = services->AddComponent<IronScrManager>();
     api->admobAdsManager = services->AddComponent<AdmobManager>();
     services->AddComponent<SceneLoadManager>();

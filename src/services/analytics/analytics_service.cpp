@@ -6,6 +6,7 @@
 #include "engine/loop/player_loop.h"
 #include "engine/time/time.h"
 #include "services/analytics/json_lines_file.h"
+#include "services/analytics/later_queue.h"
 
 #include <fmt/format.h>
 
@@ -154,6 +155,20 @@ void AnalyticsService::SetAnalyticsCollectionEnabled(bool enabled) {
     ServiceState& state = State();
     std::lock_guard lock(state.mutex);
     state.isCollectionEnabled = enabled;
+}
+
+void AnalyticsService::GetAppInstanceIdAsync(std::function<void(std::optional<std::string>)> done) {
+    const bool isFailing = settings().isFailing;
+    LaterQueue::Schedule(0.0, [isFailing, done = std::move(done)] {
+        if (!done) {
+            return;
+        }
+        if (isFailing) {
+            done(std::nullopt);
+            return;
+        }
+        done("app-instance-" + engine::SystemInfo::deviceUniqueIdentifier());
+    });
 }
 
 void AnalyticsService::Pump() {

@@ -3,6 +3,8 @@
 #include <nlohmann/json.hpp>
 
 #include <cstdint>
+#include <functional>
+#include <optional>
 #include <string>
 #include <variant>
 #include <vector>
@@ -59,6 +61,11 @@ public:
     // dependency check has succeeded (which switches it on); while off, calls
     // are dropped and answer Refused.
     static void SetAnalyticsCollectionEnabled(bool enabled);
+
+    // The service's identifier of this app install, answered on a later
+    // frame: derived from the device identifier, or none while the service
+    // is failing.
+    static void GetAppInstanceIdAsync(std::function<void(std::optional<std::string>)> done);
 
     // Writes the delayed records whose time has come (run by the frame loop).
     static void Pump();

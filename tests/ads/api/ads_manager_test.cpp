@@ -1,4 +1,5 @@
 #include "engine/audio/audio_listener.h"
+#include "engine/loop/player_loop.h"
 #include "engine/objects/game_object.h"
 #include "engine/time/time.h"
 #include "engine/ui/button.h"
@@ -8,6 +9,7 @@
 
 #include "ads/api/api.h"
 #include "ads/consent/gdpr_popup.h"
+#include "ads/managers/admob_manager.h"
 #include "ads/managers/ads_manager.h"
 #include "ads/managers/iron_scr_manager.h"
 
@@ -191,11 +193,14 @@ TEST(GDPRPopup, AConsentErrorIsLoggedAndTheGameGoesOnWithoutAds) {
     ads.world.ExpectNoErrors();
 }
 
-// Many callers asking for every kind of ad at random, against random fills,
+// Many callers asking for every kind of ad from both managers at random,
+// with returns to the game that show app-open ads, against random fills,
 // failures, latencies, expiries and managers that are destroyed and replaced.
 TEST(AdsSoak, EveryRequestIsAnsweredOnceAndTimeAndSoundComeBack) {
     AdsWorld ads(Quick());
     ads.api->timeLoadingAds = 0.1f;
+    AdmobManager* network = ads.services->AddComponent<AdmobManager>();
+    ads.api->admobAdsManager = network;
     ASSERT_TRUE(ads.StartAds());
     std::mt19937 random(20261226);
     auto chance = [&](double p) { return std::uniform_real_distribution<double>(0.0, 1.0)(random) < p; };
@@ -230,11 +235,23 @@ TEST(AdsSoak, EveryRequestIsAnsweredOnceAndTimeAndSoundComeBack) {
             manager->Init();
             manager->interstitialInterval = 0.0f;
         }
+        if (chance(0.001) && network != nullptr) {
+            engine::Object::Destroy(network);
+            network = nullptr;
+        } else if (network == nullptr && chance(0.05)) {
+            network = ads.services->AddComponent<AdmobManager>();
+            ads.api->admobAdsManager = network;
+            network->Init();
+        }
         if (manager != nullptr) {
             manager->interstitialInterval = static_cast<float>(between(0.0, 0.5));
         }
+        if (network != nullptr) {
+            network->interstitialInterval = static_cast<float>(between(0.0, 0.5));
+            network->appOpenInterval = static_cast<float>(between(0.0, 1.0));
+        }
         Answers& caller = callers[random() % callers.size()];
-        switch (random() % 5) {
+        switch (random() % 9) {
         case 0:
             API::ShowFull(caller.Next(), Location::gameplay, nullptr, chance(0.5));
             ++requests;
@@ -251,11 +268,27 @@ TEST(AdsSoak, EveryRequestIsAnsweredOnceAndTimeAndSoundComeBack) {
             API::HideBanner();
             ++requests;
             break;
+        case 4:
+            API::ShowFullAdmob(caller.Next(), Location::gameplay, nullptr, chance(0.5));
+            ++requests;
+            break;
+        case 5:
+            if (network != nullptr) {
+                network->ShowAdsReward(caller.Next(), Button::BtnRevive);
+                ++requests;
+            }
+            break;
+        case 6:
+            // Away to another application and back.
+            engine::PlayerLoop::SetApplicationPaused(!engine::PlayerLoop::isApplicationPaused());
+            ++requests;
+            break;
         default:
             break;
         }
         ads.world.Step(1 + static_cast<int>(random() % 6));
     }
+    engine::PlayerLoop::SetApplicationPaused(false);
     ads.world.StepSeconds(10.0);
     int shown = 0;
     for (size_t i = 0; i < callers.size(); ++i) {
@@ -263,10 +296,18 @@ TEST(AdsSoak, EveryRequestIsAnsweredOnceAndTimeAndSoundComeBack) {
         shown += static_cast<int>(std::count(callers[i].values.begin(), callers[i].values.end(), true));
     }
     EXPECT_GT(shown, 100) << "the run must show ads, not only refuse them";
+    EXPECT_GT(RecordedEvents("ad_impression_admob").size(), 10u) << "the network's ads showed too";
     EXPECT_FALSE(API::HaveInterOrRewardShowing());
     EXPECT_FALSE(ads.api->_onRewardSuccess);
     if (manager != nullptr) {
         EXPECT_FALSE(manager->interstitialAdShowing || manager->rewardAdShowing);
+        EXPECT_FALSE(manager->interAdsLoading);
+    }
+    if (network != nullptr) {
+        EXPECT_FALSE(network->interstitialAdShowing || network->rewardAdShowing ||
+                     network->IsAppOpenShowing());
+        EXPECT_FALSE(network->interAdsLoading || network->rewardedAdsLoading || network->appOpenAdsLoading ||
+                     network->isBannerLoading || network->isCollapsibleBannerLoading);
     }
     EXPECT_EQ(engine::Time::timeScale(), 1.0f);
     EXPECT_EQ(AdsWorld::Volume(), 1.0f);

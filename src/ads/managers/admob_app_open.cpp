@@ -242,9 +242,13 @@ void AdmobManager::ReloadAOAWithResumeID() {
 }
 
 void AdmobManager::SetUpGameForAds(bool adsShow) {
-    if (adsShow) {
+    // Only what a stop recorded is given back: a failed show that never
+    // opened leaves the clock alone, and a second stop keeps the first scale.
+    if (adsShow && !hasStoppedGame) {
         AdSoundAndTime::StopGameForAd(&timeScaleBeforAds);
-    } else {
+        hasStoppedGame = true;
+    } else if (!adsShow && hasStoppedGame) {
         AdSoundAndTime::ResumeGameAfterAd(timeScaleBeforAds);
+        hasStoppedGame = false;
     }
 }

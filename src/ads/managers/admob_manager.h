@@ -165,4 +165,5 @@ private:
     int appStateListener = 0;
     bool isBannerLoaded = false;
     bool appOpenAdShowing = false;
+    bool hasStoppedGame = false;
 };

@@ -6,6 +6,7 @@
 #include "ads/api/api.h"
 #include "ads/consent/gdpr_popup.h"
 #include "ads/managers/ad_sound_and_time.h"
+#include "ads/managers/admob_manager.h"
 #include "game/remote/firebase_remote.h"
 #include "toolkit/core/event_dispatcher.h"
 
@@ -167,8 +168,14 @@ void AdsManager::AdsLog(const std::string& logContent, LogType maxLogType) const
     }
 }
 
+bool AdsManager::IsAppOpenOnScreen() {
+    const API* api = API::Find();
+    const AdmobManager* network = api != nullptr ? api->admobAdsManager.Get() : nullptr;
+    return network != nullptr && network->IsAppOpenShowing();
+}
+
 bool AdsManager::BeginInterstitialRequest(Callback& callback, Callback& displayedCallBack) {
-    if (interstitialAdShowing) {
+    if (interstitialAdShowing || IsAppOpenOnScreen()) {
         Call(displayedCallBack, false);
         Call(callback, false);
         return false;
@@ -180,7 +187,7 @@ bool AdsManager::BeginInterstitialRequest(Callback& callback, Callback& displaye
 }
 
 bool AdsManager::BeginRewardRequest(Callback& callback) {
-    if (rewardAdShowing) {
+    if (rewardAdShowing || IsAppOpenOnScreen()) {
         Call(callback, false);
         return false;
     }

@@ -127,8 +127,9 @@ protected:
     void Start() override;
     void OnDestroy() override;
 
-    // Subclasses' show requests: false when one of the kind is in flight
-    // (answered false at once here).
+    // Subclasses' show requests: false when one of the kind is in flight or
+    // an app-open ad is on screen (answered false at once here): two
+    // full-screen ads never stop the game over each other.
     bool BeginInterstitialRequest(Callback& callback, Callback& displayedCallBack);
     bool BeginRewardRequest(Callback& callback);
     // The show of an interstitial both networks share: takes the request
@@ -144,6 +145,7 @@ protected:
     // Mutes and records the time scale; restores what an impression recorded.
     void RecordFullScreen();
     void RestoreFullScreen();
+    static bool IsAppOpenOnScreen();
     // Ads may be requested (the consent flow allows it).
     static bool IsAdRequestAllowed();
 

@@ -201,6 +201,8 @@ TEST(AdsSoak, EveryRequestIsAnsweredOnceAndTimeAndSoundComeBack) {
     ads.api->timeLoadingAds = 0.1f;
     AdmobManager* network = ads.services->AddComponent<AdmobManager>();
     ads.api->admobAdsManager = network;
+    // A failed app-open show is an error line of its own.
+    ads.world.AllowError("App open ad failed to open full screen content");
     ASSERT_TRUE(ads.StartAds());
     std::mt19937 random(20261226);
     auto chance = [&](double p) { return std::uniform_real_distribution<double>(0.0, 1.0)(random) < p; };

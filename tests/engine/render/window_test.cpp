@@ -46,6 +46,34 @@ TEST(Window, HeadlessSurfaceSetsTheScreenAndForwardsEvents) {
     world.ExpectNoErrors();
 }
 
+TEST(Window, LosingFocusOrBeingMinimisedPausesTheApplicationUntilItComesBack) {
+    testing::World world;
+    WindowSettings settings;
+    settings.headless = true;
+    std::unique_ptr<Window> window = Window::Open(settings);
+    ASSERT_NE(window, nullptr);
+    std::vector<bool> notices;
+    PlayerLoop::AddPauseListener([&notices](bool paused) { notices.push_back(paused); });
+    struct Case {
+        Uint8 event;
+        bool isPaused;
+    };
+    // A minimise after the focus went is no second notice; either return resumes.
+    const Case cases[] = {{SDL_WINDOWEVENT_FOCUS_LOST, true},    {SDL_WINDOWEVENT_MINIMIZED, true},
+                          {SDL_WINDOWEVENT_RESTORED, false},     {SDL_WINDOWEVENT_MINIMIZED, true},
+                          {SDL_WINDOWEVENT_FOCUS_GAINED, false}, {SDL_WINDOWEVENT_MOVED, false}};
+    for (const Case& c : cases) {
+        SDL_Event event{};
+        event.type = SDL_WINDOWEVENT;
+        event.window.event = c.event;
+        SDL_PushEvent(&event);
+        window->PumpEvents();
+        EXPECT_EQ(PlayerLoop::isApplicationPaused(), c.isPaused) << static_cast<int>(c.event);
+    }
+    EXPECT_EQ(notices, (std::vector<bool>{true, false, true, false}));
+    world.ExpectNoErrors();
+}
+
 TEST(Window, WindowedFrameStaysReadableAfterItIsShownAndF11TogglesFullScreen) {
     // SDL's dummy video driver gives a real window object without a display.
     testing::World world;

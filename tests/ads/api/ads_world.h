@@ -79,7 +79,8 @@ struct AdsWorld {
 };
 
 // Fast simulated ads: loads answer in 0.1 s, full-screen ads close after 1 s.
-inline services::AdSimulationSettings Quick(std::function<void(services::AdSimulationSettings&)> change = {}) {
+inline services::AdSimulationSettings
+Quick(std::function<void(services::AdSimulationSettings&)> change = {}) {
     services::AdSimulationSettings settings;
     for (services::AdFormatSettings& f : settings.formats) {
         f.loadLatencySec = 0.1;

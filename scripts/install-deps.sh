@@ -15,7 +15,7 @@ build_packages=(
     libcpp-httplib-dev libssl-dev libfmt-dev libcli11-dev libaubio-dev
     libgtest-dev libgmock-dev libbenchmark-dev
     xvfb xauth
-    clang-14 libclang-rt-14-dev
+    clang-14 libclang-rt-14-dev clang-format
 )
 pipeline_packages=(abcmidi fluidsynth fluid-soundfont-gm librsvg2-bin sox)
 

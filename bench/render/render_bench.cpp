@@ -1,11 +1,10 @@
 #include "engine/render/render_settings.h"
 #include "engine/render/render_system.h"
+#include "engine/testing/showcase_scene.h"
 #include "engine/testing/world.h"
 #include "engine/window/window.h"
 
 #include <benchmark/benchmark.h>
-
-#include "showcase_scene.h"
 
 namespace {
 

@@ -3,6 +3,7 @@
 // of the renderer on a real display.
 #include "engine/render/frame_capture.h"
 #include "engine/render/render_system.h"
+#include "engine/testing/showcase_scene.h"
 #include "engine/testing/world.h"
 #include "engine/window/window.h"
 
@@ -11,8 +12,6 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
-
-#include "showcase_scene.h"
 
 int main(int argc, char** argv) {
     bool isHeadless = false;

@@ -3,8 +3,9 @@
 //   logic only     headless, nothing drawn: song seconds per wall second, peak memory
 //   software draw  headless, every frame drawn in software at 540x960
 //   real time      a window (the X display when there is one, else SDL's dummy video)
-//                  with SDL's dummy audio: frame time, and the largest gap between the
-//                  song as heard and the level clock over the whole song
+//                  with SDL's dummy audio: frame time with and without the driver's
+//                  present, the longest frame, peak memory, and the largest gap between
+//                  the song as heard and the level clock over the whole song
 // Usage: bench_play [--quick] [--ringstep PATH] [--song N]   (--quick: logic only)
 
 #include <fcntl.h>
@@ -193,14 +194,20 @@ int main(int argc, char** argv) {
         return 1;
     }
     const auto median = LoggedNumber(live.log, R"(frame work median ([0-9.]+) ms)");
-    const auto p99 = LoggedNumber(live.log, R"(99th percentile ([0-9.]+) ms)");
+    const auto p99 = LoggedNumber(live.log, R"(frame work median [0-9.]+ ms, 99th percentile ([0-9.]+) ms)");
+    const auto workMedian = LoggedNumber(live.log, R"(without the present median ([0-9.]+) ms)");
+    const auto workP99 =
+        LoggedNumber(live.log, R"(without the present median [0-9.]+ ms, 99th percentile ([0-9.]+) ms)");
+    const auto longest = LoggedNumber(live.log, R"(longest frame ([0-9.]+) ms)");
+    auto shown = [](std::optional<double> value) { return value ? fmt::format("{:.2f}", *value) : "?"; };
     const auto gap =
         LoggedNumber(live.log, R"(largest gap between the song's audio and the level clock: ([0-9.]+) ms)");
     std::cout << fmt::format(
         "real time      window at 540x960 ({}), dummy audio: frame median {} ms, "
-        "99th percentile {} ms; largest song-to-clock gap {} ms; result {}\n",
-        hasDisplay ? "X display" : "SDL dummy video", median ? fmt::format("{:.2f}", *median) : "?",
-        p99 ? fmt::format("{:.2f}", *p99) : "?",
-        gap ? fmt::format("{:.1f}", *gap) : "? (the play did not end)", live.report.value("result", "?"));
+        "99th percentile {} ms; main-thread work without the present median {} ms, 99th percentile {} ms; "
+        "longest frame {} ms; largest song-to-clock gap {} ms; result {}; peak memory {:.1f} MB\n",
+        hasDisplay ? "X display" : "SDL dummy video", shown(median), shown(p99), shown(workMedian),
+        shown(workP99), shown(longest), gap ? fmt::format("{:.1f}", *gap) : "? (the play did not end)",
+        live.report.value("result", "?"), static_cast<double>(live.peakKb) / 1024.0);
     return 0;
 }

@@ -23,6 +23,7 @@
 #include <csignal>
 #include <cstdio>
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace engine {
@@ -57,6 +58,12 @@ bool InstallAudio(bool headless, const std::string& audioOut) {
     // A machine without a sound card still plays, silently.
     Debug::LogWarning("Runtime: no audio device; playing without sound");
     return false;
+}
+
+// Sorts values in place.
+std::pair<double, double> MedianAndP99(std::vector<double>& values) {
+    std::sort(values.begin(), values.end());
+    return {values[values.size() / 2], values[std::min(values.size() - 1, values.size() * 99 / 100)]};
 }
 
 } // namespace
@@ -121,8 +128,10 @@ int Runtime::Run(const RuntimeSettings& settings, const std::function<bool()>& b
 
     long frames = 0;
     double startSec = Time::clock().NowSec();
-    // Real time each frame took, for the summary line at the end.
+    // Real time each frame took, with and without handing the frame to the
+    // driver, for the summary line at the end.
     std::vector<double> frameMs;
+    std::vector<double> workMs;
     while (!PlayerLoop::isQuitRequested()) {
         if (interrupted) {
             Debug::Log("Runtime: interrupted; quitting");
@@ -141,8 +150,10 @@ int Runtime::Run(const RuntimeSettings& settings, const std::function<bool()>& b
         }
         const auto tickStart = std::chrono::steady_clock::now();
         PlayerLoop::Tick();
-        frameMs.push_back(
-            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - tickStart).count());
+        const double tickMs =
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - tickStart).count();
+        frameMs.push_back(tickMs);
+        workMs.push_back(window ? std::max(0.0, tickMs - window->lastPresentMs()) : tickMs);
         ++frames;
         if (!virtualClock) {
             const double shortestSec = ShortestWindowFrameSec(Application::targetFrameRate());
@@ -156,13 +167,14 @@ int Runtime::Run(const RuntimeSettings& settings, const std::function<bool()>& b
         PlayerLoop::Quit();
     }
     if (!frameMs.empty()) {
-        std::sort(frameMs.begin(), frameMs.end());
-        const double median = frameMs[frameMs.size() / 2];
-        const double p99 = frameMs[std::min(frameMs.size() - 1, frameMs.size() * 99 / 100)];
-        char line[160];
+        const double longest = *std::max_element(frameMs.begin(), frameMs.end());
+        const auto [median, p99] = MedianAndP99(frameMs);
+        const auto [workMedian, workP99] = MedianAndP99(workMs);
+        char line[320];
         std::snprintf(line, sizeof line,
-                      "Runtime: %ld frames; frame work median %.2f ms, 99th percentile %.2f ms", frames,
-                      median, p99);
+                      "Runtime: %ld frames; frame work median %.2f ms, 99th percentile %.2f ms; "
+                      "without the present median %.2f ms, 99th percentile %.2f ms; longest frame %.1f ms",
+                      frames, median, p99, workMedian, workP99, longest);
         Debug::Log(line);
     }
     logging::ReportRepeatedFailures();

@@ -4,6 +4,7 @@
 #include "engine/loop/player_loop.h"
 #include "engine/window/screen.h"
 
+#include <chrono>
 #include <string>
 #include <utility>
 #include <vector>
@@ -269,6 +270,7 @@ void Window::BeginFrame() {
 void Window::EndFrame() {
     if (window == nullptr)
         return;
+    const auto start = std::chrono::steady_clock::now();
     if (frameTexture != nullptr) {
         SDL_SetRenderTarget(sdlRenderer, nullptr);
         SDL_RenderCopy(sdlRenderer, frameTexture, nullptr, nullptr);
@@ -276,6 +278,7 @@ void Window::EndFrame() {
     SDL_RenderPresent(sdlRenderer);
     if (frameTexture != nullptr)
         SDL_SetRenderTarget(sdlRenderer, frameTexture);
+    presentMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
 }
 
 SDL_Surface* Window::ReadFrame() {

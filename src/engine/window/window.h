@@ -74,6 +74,10 @@ public:
     void BeginFrame();
     // Shows the frame (window) or leaves it in the offscreen surface (headless).
     void EndFrame();
+    // Wall time the last EndFrame spent handing the frame to the driver
+    // (copy to the back buffer and present), milliseconds; 0 headless. Frame
+    // statistics subtract it to see the engine's own work.
+    double lastPresentMs() const { return presentMs; }
     // Points the renderer back at the frame surface (after drawing into a
     // camera's render texture, say).
     void BindFrameTarget();
@@ -104,6 +108,7 @@ private:
     bool ownsVideo = false;
     int widthPx = 0;
     int heightPx = 0;
+    double presentMs = 0.0;
 };
 
 } // namespace engine

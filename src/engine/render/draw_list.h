@@ -4,6 +4,7 @@
 
 #include <SDL.h>
 
+#include <cstdint>
 #include <vector>
 
 namespace engine {
@@ -28,16 +29,20 @@ public:
     int Submit(SDL_Renderer* renderer);
 
 private:
+    // Draw order as integers: the sorting layer and sortingOrder in group,
+    // depth (farther first) next; ties keep the order of addition.
     struct Key {
-        int layer;
-        float depth;
-        int sortingOrder;
-        int index;
+        std::uint64_t group;
+        std::uint32_t depth;
+        std::uint32_t index;
+    };
+    struct Batch {
         SDL_Texture* texture;
         BlendMode blend;
     };
     std::vector<SDL_Vertex> vertices;
     std::vector<Key> keys;
+    std::vector<Batch> styles; // per triangle, by index
     std::vector<SDL_Vertex> batch;
     int currentLayer = 0;
 };

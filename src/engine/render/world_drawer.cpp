@@ -38,10 +38,12 @@ float Determinant3(const Matrix4x4& m) {
 
 } // namespace
 
-Color ShadeSurface(const Material& material, Color baseColor, Vector3 worldNormal, Vector3 worldPosition,
-                   const LightingEnvironment& env) {
-    if (!material.isLit())
-        return baseColor;
+namespace {
+
+// The lit part of ShadeSurface, with the material's toned emission worked
+// out once by the caller instead of once per vertex.
+Color ShadeLit(Color baseColor, Color tonedEmission, Vector3 worldNormal, Vector3 worldPosition,
+               const LightingEnvironment& env) {
     Color light = env.ambient;
     for (const LightSample& sample : env.lights) {
         if (sample.isDirectional) {
@@ -58,27 +60,80 @@ Color ShadeSurface(const Material& material, Color baseColor, Vector3 worldNorma
             distance > 1e-5f ? std::max(0.0f, Vector3::Dot(worldNormal, toLight / distance)) : 1.0f;
         light = light + sample.color * (sample.intensity * kPointLightScale * falloff * falloff * facing);
     }
-    const Color emission = ToneEmission(material.EmissionColor());
-    return {baseColor.r * light.r + emission.r, baseColor.g * light.g + emission.g,
-            baseColor.b * light.b + emission.b, baseColor.a};
+    return {baseColor.r * light.r + tonedEmission.r, baseColor.g * light.g + tonedEmission.g,
+            baseColor.b * light.b + tonedEmission.b, baseColor.a};
+}
+
+SDL_Color ToSdlColor(Color c) {
+    return SDL_Color{ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a)};
+}
+
+// Scratch arrays for one mesh at a time, kept between meshes and frames so
+// drawing allocates nothing once the largest mesh has been seen. Drawing runs
+// on the main thread only.
+struct MeshScratch {
+    std::vector<Vector3> worldPositions;
+    std::vector<Vector3> viewPositions;
+    std::vector<Color> shaded;
+    std::vector<unsigned> outside;
+    std::vector<SDL_FPoint> screen;
+};
+
+MeshScratch& Scratch() {
+    static MeshScratch scratch;
+    return scratch;
+}
+
+} // namespace
+
+Color ShadeSurface(const Material& material, Color baseColor, Vector3 worldNormal, Vector3 worldPosition,
+                   const LightingEnvironment& env) {
+    if (!material.isLit())
+        return baseColor;
+    return ShadeLit(baseColor, ToneEmission(material.EmissionColor()), worldNormal, worldPosition, env);
 }
 
 WorldDrawer::WorldDrawer(const CameraView& view, float targetHeightPx, DrawList& out, SDL_Renderer* renderer)
     : view(view), targetHeight(targetHeightPx), out(out), renderer(renderer) {
-    const float hw = view.halfWidthUnit() * kGuardBand;
-    const float hh = view.halfHeightUnit() * kGuardBand;
-    planes[0] = {Vector3(0.0f, 0.0f, 1.0f), -view.nearClipPlane};
+    const float halfWidth = view.halfWidthUnit();
+    const float halfHeight = view.halfHeightUnit();
+    const float hw = halfWidth * kGuardBand;
+    const float hh = halfHeight * kGuardBand;
+    planes[0] = {Vector3(0.0f, 0.0f, 1.0f), -view.nearClipPlane, 1.0f};
     if (view.orthographic) {
-        planes[1] = {Vector3(1.0f, 0.0f, 0.0f), hw};
-        planes[2] = {Vector3(-1.0f, 0.0f, 0.0f), hw};
-        planes[3] = {Vector3(0.0f, 1.0f, 0.0f), hh};
-        planes[4] = {Vector3(0.0f, -1.0f, 0.0f), hh};
+        planes[1] = {Vector3(1.0f, 0.0f, 0.0f), hw, 1.0f};
+        planes[2] = {Vector3(-1.0f, 0.0f, 0.0f), hw, 1.0f};
+        planes[3] = {Vector3(0.0f, 1.0f, 0.0f), hh, 1.0f};
+        planes[4] = {Vector3(0.0f, -1.0f, 0.0f), hh, 1.0f};
     } else {
-        planes[1] = {Vector3(1.0f, 0.0f, hw), 0.0f};
-        planes[2] = {Vector3(-1.0f, 0.0f, hw), 0.0f};
-        planes[3] = {Vector3(0.0f, 1.0f, hh), 0.0f};
-        planes[4] = {Vector3(0.0f, -1.0f, hh), 0.0f};
+        planes[1] = {Vector3(1.0f, 0.0f, hw), 0.0f, 0.0f};
+        planes[2] = {Vector3(-1.0f, 0.0f, hw), 0.0f, 0.0f};
+        planes[3] = {Vector3(0.0f, 1.0f, hh), 0.0f, 0.0f};
+        planes[4] = {Vector3(0.0f, -1.0f, hh), 0.0f, 0.0f};
+        for (int i = 1; i < 5; ++i)
+            planes[i].length = planes[i].n.magnitude();
     }
+    worldToView =
+        Matrix4x4::Rotate(Quaternion::Inverse(view.rotation)) * Matrix4x4::Translate(-view.position);
+    screenScaleX = 0.5f * view.pixelWidth / halfWidth;
+    screenScaleY = -0.5f * view.pixelHeight / halfHeight;
+    screenCentreX = view.pixelX + 0.5f * view.pixelWidth;
+    screenCentreY = targetHeight - view.pixelY - 0.5f * view.pixelHeight;
+}
+
+unsigned WorldDrawer::OutsideMask(Vector3 viewPoint) const {
+    unsigned mask = 0;
+    for (unsigned i = 0; i < 5; ++i)
+        if (Vector3::Dot(planes[i].n, viewPoint) + planes[i].d < 0.0f)
+            mask |= 1u << i;
+    return mask;
+}
+
+SDL_FPoint WorldDrawer::ToScreenPosition(Vector3 viewPoint) const {
+    const float depth = view.orthographic ? 1.0f : viewPoint.z;
+    const float inverseDepth = 1.0f / (std::fabs(depth) > 1e-6f ? depth : 1e-6f);
+    return SDL_FPoint{screenCentreX + viewPoint.x * inverseDepth * screenScaleX,
+                      screenCentreY + viewPoint.y * inverseDepth * screenScaleY};
 }
 
 SDL_Texture* WorldDrawer::Native(const Texture2D* texture) const {
@@ -86,11 +141,9 @@ SDL_Texture* WorldDrawer::Native(const Texture2D* texture) const {
 }
 
 SDL_Vertex WorldDrawer::ToScreen(const ClipVertex& v) const {
-    const Vector2 ndc = view.ViewToNdc(v.p);
     SDL_Vertex out{};
-    out.position.x = view.pixelX + (ndc.x * 0.5f + 0.5f) * view.pixelWidth;
-    out.position.y = targetHeight - (view.pixelY + (ndc.y * 0.5f + 0.5f) * view.pixelHeight);
-    out.color = SDL_Color{ToByte(v.c.r), ToByte(v.c.g), ToByte(v.c.b), ToByte(v.c.a)};
+    out.position = ToScreenPosition(v.p);
+    out.color = ToSdlColor(v.c);
     // SDL refuses a whole batch over one coordinate outside 0..1, and
     // clipping or rounding can step a hair outside; it cannot tile anyway.
     out.tex_coord.x = std::clamp(v.uv.x, 0.0f, 1.0f);
@@ -155,11 +208,11 @@ bool WorldDrawer::MayBeVisible(const Mesh& mesh, const Matrix4x4& localToWorld) 
         scale = std::max(scale, Vector3(axis.x, axis.y, axis.z).magnitude());
     }
     const float radius = (high - low).magnitude() * 0.5f * scale;
-    const Vector3 centre = view.WorldToView(localToWorld.MultiplyPoint3x4((low + high) * 0.5f));
+    const Vector3 centre = worldToView.MultiplyPoint3x4(localToWorld.MultiplyPoint3x4((low + high) * 0.5f));
     if (centre.z - radius > view.farClipPlane)
         return false;
     for (const Plane& plane : planes) {
-        if (Vector3::Dot(plane.n, centre) + plane.d < -radius * plane.n.magnitude())
+        if (Vector3::Dot(plane.n, centre) + plane.d < -radius * plane.length)
             return false;
     }
     return true;
@@ -183,31 +236,55 @@ int WorldDrawer::DrawMesh(const Mesh& mesh, const Matrix4x4& localToWorld, const
                         "' has vertex arrays of different lengths; the odd ones are ignored");
     }
     const bool isMirrored = Determinant3(localToWorld) < 0.0f;
+    const bool isLit = material.isLit();
+    const Color tonedEmission = isLit ? ToneEmission(material.EmissionColor()) : Color();
     const Matrix4x4 normalMatrix = localToWorld.inverse().transpose();
+    const Matrix4x4 localToView = worldToView * localToWorld;
 
-    std::vector<Vector3> viewPositions(vertexCount);
-    std::vector<Color> shaded(vertexCount);
-    std::vector<Vector3> worldPositions(vertexCount);
-    for (int i = 0; i < vertexCount; ++i)
-        worldPositions[i] = localToWorld.MultiplyPoint3x4(mesh.vertices[i]);
-    for (int i = 0; i < vertexCount; ++i)
-        viewPositions[i] = view.WorldToView(worldPositions[i]);
+    // Every vertex is transformed, tested against the view and (when inside)
+    // projected once, however many triangles share it.
+    MeshScratch& scratch = Scratch();
+    scratch.viewPositions.resize(vertexCount);
+    scratch.outside.resize(vertexCount);
+    scratch.screen.resize(vertexCount);
+    for (int i = 0; i < vertexCount; ++i) {
+        const Vector3 p = localToView.MultiplyPoint3x4(mesh.vertices[i]);
+        scratch.viewPositions[i] = p;
+        scratch.outside[i] = OutsideMask(p);
+        if (scratch.outside[i] == 0)
+            scratch.screen[i] = ToScreenPosition(p);
+    }
+    // Only lighting needs world positions: unlit materials skip them.
+    if (isLit) {
+        scratch.worldPositions.resize(vertexCount);
+        for (int i = 0; i < vertexCount; ++i)
+            scratch.worldPositions[i] = localToWorld.MultiplyPoint3x4(mesh.vertices[i]);
+    }
+    const std::vector<Vector3>& viewPositions = scratch.viewPositions;
+    const std::vector<Vector3>& worldPositions = scratch.worldPositions;
 
     // Smooth shading needs vertex normals; without them each triangle is lit
     // by its own face normal below.
     const Color materialColor = material.color();
     if (hasNormals) {
+        scratch.shaded.resize(vertexCount);
         for (int i = 0; i < vertexCount; ++i) {
-            const Vector3 normal = normalMatrix.MultiplyVector(mesh.normals[i]).normalized();
             const Color base = hasColors ? materialColor * mesh.colors[i] : materialColor;
-            shaded[i] = ShadeSurface(material, base, normal, worldPositions[i], env);
+            if (!isLit) {
+                scratch.shaded[i] = base;
+                continue;
+            }
+            const Vector3 normal = normalMatrix.MultiplyVector(mesh.normals[i]).normalized();
+            scratch.shaded[i] = ShadeLit(base, tonedEmission, normal, worldPositions[i], env);
         }
     }
+    const std::vector<Color>& shaded = scratch.shaded;
     const float cull = material.HasProperty(Material::kCull) ? material.GetFloat(Material::kCull) : 2.0f;
     const Texture2D* texture = material.mainTexture().get();
     SDL_Texture* native = Native(texture);
     if (texture != nullptr && native == nullptr)
         return 0;
+    const BlendMode blend = material.blendMode();
 
     int added = 0;
     bool isBadIndexSeen = false;
@@ -217,11 +294,14 @@ int WorldDrawer::DrawMesh(const Mesh& mesh, const Matrix4x4& localToWorld, const
             isBadIndexSeen = true;
             continue;
         }
+        const unsigned outsideAll = scratch.outside[ia] & scratch.outside[ib] & scratch.outside[ic];
+        const unsigned outsideAny = scratch.outside[ia] | scratch.outside[ib] | scratch.outside[ic];
+        // All three corners beyond one plane: nothing of it can show.
+        if (outsideAll != 0)
+            continue;
         const Vector3& a = viewPositions[ia];
         const Vector3& b = viewPositions[ib];
         const Vector3& c = viewPositions[ic];
-        if (a.z < view.nearClipPlane && b.z < view.nearClipPlane && c.z < view.nearClipPlane)
-            continue;
         if (a.z > view.farClipPlane && b.z > view.farClipPlane && c.z > view.farClipPlane)
             continue;
         Vector3 face = Vector3::Cross(b - a, c - a);
@@ -231,34 +311,51 @@ int WorldDrawer::DrawMesh(const Mesh& mesh, const Matrix4x4& localToWorld, const
         if ((cull >= 1.5f && !isFront) || (cull >= 0.5f && cull < 1.5f && isFront))
             continue;
 
-        ClipVertex polygon[3];
         const int corners[3] = {ia, ib, ic};
-        Color faceColor;
-        if (!hasNormals) {
+        Color faceColor = materialColor;
+        if (!hasNormals && isLit) {
             Vector3 worldFace = Vector3::Cross(worldPositions[ib] - worldPositions[ia],
                                                worldPositions[ic] - worldPositions[ia]);
             if (isMirrored)
                 worldFace = -worldFace;
             faceColor =
-                ShadeSurface(material, materialColor, worldFace.normalized(), worldPositions[ia], env);
+                ShadeLit(materialColor, tonedEmission, worldFace.normalized(), worldPositions[ia], env);
         }
         // One colour per triangle: SDL's software rasteriser fills
         // single-colour triangles several times faster than blended ones, and
         // the faceted light suits the game's low-poly look.
         Color flat(0.0f, 0.0f, 0.0f, 0.0f);
-        for (int k = 0; k < 3; ++k) {
-            const int index = corners[k];
+        for (int index : corners) {
             Color color = hasNormals ? shaded[index] : faceColor;
             if (!hasNormals && hasColors)
                 color = color * mesh.colors[index];
             flat = flat + color * (1.0f / 3.0f);
-            polygon[k] = ClipVertex{viewPositions[index], color, hasUv ? mesh.uv[index] : Vector2::zero()};
-            // Mesh uvs count from the bottom of the texture; SDL from the top.
-            polygon[k].uv.y = 1.0f - polygon[k].uv.y;
         }
-        for (ClipVertex& corner : polygon)
-            corner.c = flat;
-        added += AddPolygon(polygon, 3, native, material.blendMode(), sortingOrder);
+        // Mesh uvs count from the bottom of the texture; SDL from the top.
+        auto uvOf = [&](int index) {
+            const Vector2 uv = hasUv ? mesh.uv[index] : Vector2::zero();
+            return Vector2(uv.x, 1.0f - uv.y);
+        };
+        if (outsideAny == 0) {
+            // Wholly inside the view: nothing to clip, the corners' screen
+            // positions are already known.
+            const SDL_Color color = ToSdlColor(flat);
+            SDL_Vertex screen[3];
+            for (int k = 0; k < 3; ++k) {
+                const Vector2 uv = uvOf(corners[k]);
+                screen[k] =
+                    SDL_Vertex{scratch.screen[corners[k]], color,
+                               SDL_FPoint{std::clamp(uv.x, 0.0f, 1.0f), std::clamp(uv.y, 0.0f, 1.0f)}};
+            }
+            out.AddTriangle(screen[0], screen[1], screen[2], (a.z + b.z + c.z) / 3.0f, sortingOrder, native,
+                            blend);
+            ++added;
+            continue;
+        }
+        ClipVertex polygon[3];
+        for (int k = 0; k < 3; ++k)
+            polygon[k] = ClipVertex{viewPositions[corners[k]], flat, uvOf(corners[k])};
+        added += AddPolygon(polygon, 3, native, blend, sortingOrder);
     }
     if (isBadIndexSeen && !mesh.isBadDataLogged) {
         mesh.isBadDataLogged = true;
@@ -277,7 +374,7 @@ int WorldDrawer::DrawQuad(const Vector3 (&corners)[4], Rect uv, Color color, con
     const Vector2 uvs[4] = {{u0, v1}, {u0, v0}, {u1, v0}, {u1, v1}};
     ClipVertex polygon[4];
     for (int k = 0; k < 4; ++k)
-        polygon[k] = ClipVertex{view.WorldToView(corners[k]), color, uvs[k]};
+        polygon[k] = ClipVertex{worldToView.MultiplyPoint3x4(corners[k]), color, uvs[k]};
     return AddPolygon(polygon, 4, native, blend, sortingOrder);
 }
 
@@ -288,7 +385,7 @@ int WorldDrawer::DrawRibbon(const std::vector<Vector3>& points, const std::vecto
         return 0;
     std::vector<Vector3> viewPoints(count);
     for (std::size_t i = 0; i < count; ++i)
-        viewPoints[i] = view.WorldToView(points[i]);
+        viewPoints[i] = worldToView.MultiplyPoint3x4(points[i]);
     std::vector<Vector3> left(count), right(count);
     Vector3 lastSide(1.0f, 0.0f, 0.0f);
     for (std::size_t i = 0; i < count; ++i) {
@@ -325,7 +422,7 @@ int WorldDrawer::DrawGlow(Vector3 worldPosition, float radius, Color color, int 
     // transparent anyway, and additive fill is the costly part of a glow.
     constexpr int kSides = 8;
     const float reach = 1.0f / std::cos(Mathf::PI / kSides);
-    const Vector3 centre = view.WorldToView(worldPosition);
+    const Vector3 centre = worldToView.MultiplyPoint3x4(worldPosition);
     ClipVertex polygon[kSides];
     for (int i = 0; i < kSides; ++i) {
         // Clockwise as seen by the camera, like every front face.

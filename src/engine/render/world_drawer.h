@@ -68,6 +68,9 @@ private:
         Vector2 uv;
     };
     int AddPolygon(ClipVertex* polygon, int count, SDL_Texture* texture, BlendMode blend, int sortingOrder);
+    // Bit i set: the view point lies outside planes[i].
+    unsigned OutsideMask(Vector3 viewPoint) const;
+    SDL_FPoint ToScreenPosition(Vector3 viewPoint) const;
     SDL_Vertex ToScreen(const ClipVertex& v) const;
     SDL_Texture* Native(const Texture2D* texture) const;
 
@@ -78,8 +81,16 @@ private:
     struct Plane {
         Vector3 n;
         float d;
+        float length; // of n, to compare bounding spheres
     };
     Plane planes[5];
+    // Fixed for the frame: the world-to-view transform and the factors that
+    // take a view point to target pixels (x/z and y/z for perspective).
+    Matrix4x4 worldToView;
+    float screenScaleX = 1.0f;
+    float screenScaleY = 1.0f;
+    float screenCentreX = 0.0f;
+    float screenCentreY = 0.0f;
 };
 
 } // namespace engine

@@ -1,0 +1,58 @@
+#include "engine/render/draw_list.h"
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace engine {
+namespace {
+
+// Triangles covering the whole of a 4x4 software target, one colour each:
+// the pixel shows whichever was drawn last.
+struct Layered {
+    int sortingOrder;
+    float depth;
+    Uint8 red;
+};
+
+Uint8 DrawnRed(const std::vector<Layered>& triangles) {
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 4, 4, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
+    DrawList list;
+    for (const Layered& t : triangles) {
+        const SDL_Color c{t.red, 0, 0, 255};
+        list.AddTriangle(SDL_Vertex{{-1.0f, -1.0f}, c, {}}, SDL_Vertex{{20.0f, -1.0f}, c, {}},
+                         SDL_Vertex{{-1.0f, 20.0f}, c, {}}, t.depth, t.sortingOrder, nullptr,
+                         BlendMode::Alpha);
+    }
+    list.Submit(renderer);
+    SDL_RenderFlush(renderer);
+    const Uint32 pixel = static_cast<const Uint32*>(surface->pixels)[surface->w + 1];
+    SDL_DestroyRenderer(renderer);
+    SDL_FreeSurface(surface);
+    return static_cast<Uint8>((pixel >> 16) & 0xFF);
+}
+
+TEST(DrawList, DrawsByOrderThenFartherFirstThenAsAdded) {
+    struct Case {
+        const char* what;
+        std::vector<Layered> triangles;
+        Uint8 expectedOnTop;
+    };
+    const Case cases[] = {
+        {"nearer over farther", {{0, 2.0f, 10}, {0, 9.0f, 20}}, 10},
+        {"higher order over nearer", {{1, 50.0f, 10}, {0, 0.5f, 20}}, 10},
+        {"negative order under zero", {{0, 50.0f, 10}, {-3, 0.5f, 20}}, 10},
+        {"order far from zero", {{-70000, 1.0f, 10}, {70000, 90.0f, 20}, {-1, 0.1f, 30}}, 20},
+        {"equal keys keep their order", {{0, 3.0f, 10}, {0, 3.0f, 20}, {0, 3.0f, 30}}, 30},
+        {"depth below one and above", {{0, 0.31f, 10}, {0, 1.0e4f, 20}, {0, 1.0f, 30}}, 10},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(DrawnRed(c.triangles), c.expectedOnTop);
+    }
+}
+
+} // namespace
+} // namespace engine

@@ -10,10 +10,13 @@
 
 namespace engine {
 
-// Draws UI meshes in submission order, merging runs that share a texture and
-// a clip rectangle into one SDL_RenderGeometry call. Positions go through a
-// local-to-screen matrix into UI screen space (pixels, y up) and are flipped to
-// the renderer's top-left origin here. One batch per frame pass; main thread.
+// Draws UI meshes in submission order, merging runs that share a texture, a
+// blend and a clip rectangle into one SDL_RenderGeometry call. Positions go
+// through a local-to-screen matrix into UI screen space (pixels, y up) and are
+// flipped to the renderer's top-left origin here. Meshes that would change no
+// pixel (wholly transparent, or wholly off the target) are dropped, and plain
+// opaque colour is copied without blending, which gives the same pixels for
+// less work. One batch per frame pass; main thread.
 class UIBatch {
 public:
     UIBatch(SDL_Renderer* renderer, int screenHeightPx);
@@ -34,7 +37,9 @@ public:
 private:
     SDL_Renderer* target;
     float screenHeight;
+    float screenWidth;
     SDL_Texture* texture = nullptr;
+    bool isOpaque = false; // the pending run is untextured and fully opaque
     std::optional<Rect> clip;
     std::vector<SDL_Vertex> vertices;
     std::vector<int> indices;

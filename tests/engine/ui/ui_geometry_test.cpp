@@ -29,6 +29,11 @@ public:
         const auto* row = static_cast<const Uint32*>(surface->pixels) + (99 - y) * (surface->pitch / 4);
         return (row[x] & 0x00ffffff) != 0;
     }
+    // Red, green and blue bytes at (x, y), y up.
+    Uint32 RgbAt(int x, int y) const {
+        const auto* row = static_cast<const Uint32*>(surface->pixels) + (99 - y) * (surface->pitch / 4);
+        return row[x] & 0x00ffffff;
+    }
     SDL_Surface* surface = nullptr;
     SDL_Renderer* renderer = nullptr;
 };
@@ -144,6 +149,36 @@ TEST(UIBatch, EmptyClipDrawsNothing) {
     }
     EXPECT_TRUE(target.IsLit(25, 50));
     EXPECT_FALSE(target.IsLit(75, 50));
+}
+
+TEST(UIBatch, DropsMeshesThatChangeNoPixelAndKeepsTheOrderOfTheRest) {
+    SoftwareTarget target;
+    auto quad = [](Rect area, Color color) {
+        UIMesh mesh;
+        mesh.AddQuad(area, Rect(0, 0, 1, 1), color);
+        return mesh;
+    };
+    int calls = 0;
+    {
+        UIBatch batch(target.renderer, 100);
+        batch.Add(quad(Rect(0, 0, 100, 100), Color::red()), Matrix4x4::identity(), nullptr, 1.0f);
+        // A click blocker and a panel parked beside the screen: nothing to draw.
+        batch.Add(quad(Rect(0, 0, 100, 100), Color(1, 1, 1, 0)), Matrix4x4::identity(), nullptr, 1.0f);
+        batch.Add(quad(Rect(150, 0, 40, 40), Color::blue()), Matrix4x4::identity(), nullptr, 1.0f);
+        // Half-transparent blue over the left half, then opaque green on top of
+        // part of it: the order must survive the split into runs.
+        batch.Add(quad(Rect(0, 0, 50, 100), Color(0, 0, 1, 0.5f)), Matrix4x4::identity(), nullptr, 1.0f);
+        batch.Add(quad(Rect(0, 0, 20, 20), Color::green()), Matrix4x4::identity(), nullptr, 1.0f);
+        batch.Flush();
+        calls = batch.drawCalls();
+    }
+    EXPECT_EQ(calls, 3);
+    EXPECT_EQ(target.RgbAt(75, 50), 0xff0000u);
+    EXPECT_EQ(target.RgbAt(10, 10), 0x00ff00u);
+    const Uint32 mixed = target.RgbAt(30, 50);
+    EXPECT_NEAR(static_cast<int>(mixed >> 16), 127, 2);
+    EXPECT_EQ((mixed >> 8) & 0xff, 0u);
+    EXPECT_NEAR(static_cast<int>(mixed & 0xff), 127, 2);
 }
 
 } // namespace

@@ -27,20 +27,33 @@ long long& EnableCounter() {
     return counter;
 }
 
-void RunLayouts(GameObject& object) {
-    if (!object.activeInHierarchy()) {
-        return;
+// Lays out the groups under root, parents before their children (a parent
+// sizes the rects its children's groups fill). Only the first enabled group of
+// an object counts, as an object can be laid out one way only.
+void RunLayouts(const Canvas& root, const std::vector<LayoutGroup*>& active) {
+    std::vector<std::pair<int, LayoutGroup*>> under;
+    for (LayoutGroup* group : active) {
+        int depth = 0;
+        const Transform* at = group->transform();
+        while (at != nullptr && at != root.transform()) {
+            at = at->parent();
+            ++depth;
+        }
+        if (at != nullptr)
+            under.emplace_back(depth, group);
     }
-    for (LayoutGroup* group : object.GetComponents<LayoutGroup>()) {
-        if (group->enabled()) {
+    std::stable_sort(under.begin(), under.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (const auto& [depth, group] : under) {
+        LayoutGroup* first = nullptr;
+        for (LayoutGroup* candidate : group->gameObject()->GetComponents<LayoutGroup>()) {
+            if (candidate->enabled()) {
+                first = candidate;
+                break;
+            }
+        }
+        if (first == group)
             group->SetLayout();
-            break;
-        }
-    }
-    for (int i = 0; i < object.childCount(); ++i) {
-        if (GameObject* child = object.GetChildObject(i)) {
-            RunLayouts(*child);
-        }
     }
 }
 
@@ -141,12 +154,14 @@ std::vector<Canvas*> Canvas::RootCanvasesInDrawOrder() {
 }
 
 void Canvas::ForceUpdateCanvases() {
+    const std::vector<LayoutGroup*> groups = LayoutGroup::ActiveGroups();
     for (Canvas* canvas : RootCanvasesInDrawOrder()) {
         if (auto* scaler = canvas->GetComponent<CanvasScaler>(); scaler && scaler->enabled()) {
             scaler->Handle();
         }
         FitToScreen(*canvas);
-        RunLayouts(*canvas->gameObject());
+        if (!groups.empty())
+            RunLayouts(*canvas, groups);
     }
 }
 

@@ -22,7 +22,30 @@ void Place(RectTransform& child, float x, float y, float width, float height) {
     child.SetInsetAndSizeFromParentEdge(RectTransform::Edge::Top, y, height);
 }
 
+std::vector<Ref<LayoutGroup>>& EnabledGroups() {
+    static std::vector<Ref<LayoutGroup>> groups;
+    return groups;
+}
+
 } // namespace
+
+std::vector<LayoutGroup*> LayoutGroup::ActiveGroups() {
+    auto& groups = EnabledGroups();
+    std::erase_if(groups, [](const Ref<LayoutGroup>& ref) { return !ref; });
+    std::vector<LayoutGroup*> active;
+    for (const Ref<LayoutGroup>& ref : groups)
+        if (LayoutGroup* group = ref.Get(); group && group->isActiveAndEnabled())
+            active.push_back(group);
+    return active;
+}
+
+void LayoutGroup::OnEnable() {
+    EnabledGroups().push_back(Ref<LayoutGroup>(this));
+}
+
+void LayoutGroup::OnDisable() {
+    std::erase_if(EnabledGroups(), [this](const Ref<LayoutGroup>& ref) { return !ref || ref.Get() == this; });
+}
 
 Vector2 LayoutPreferredSize(RectTransform& child) {
     GameObject* object = child.gameObject();

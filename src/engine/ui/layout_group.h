@@ -29,6 +29,12 @@ public:
     // The size the children need, padding included (canvas units).
     virtual Vector2 PreferredSize() const = 0;
 
+    // The groups enabled on active objects, in the order they were enabled:
+    // the canvas update lays these out without walking every object of the UI.
+    static std::vector<LayoutGroup*> ActiveGroups();
+    void OnEnable() override;
+    void OnDisable() override;
+
 protected:
     std::vector<RectTransform*> LayoutChildren() const;
     RectTransform* OwnRect() const;

@@ -143,6 +143,42 @@ TEST(LayoutGroup, PlacesChildrenInRowsColumnsAndGrids) {
     EXPECT_EQ(leftTop(rowItems[2]), Vector2(370, 1130));
 }
 
+TEST(LayoutGroup, OuterGroupSizesInnerOneBeforeItLaysOutWhateverTheOrderTheyCameIn) {
+    UIWorld ui;
+    Canvas* canvas = ui.MakeCanvas();
+    RectTransform* column = UIWorld::MakeRect("Column", canvas->transform(), {0, 0}, {600, 400});
+    RectTransform* row = UIWorld::MakeRect("Row", column, {0, 0}, {100, 50});
+    RectTransform* left = UIWorld::MakeRect("Left", row, {0, 0}, {10, 50});
+    UIWorld::MakeRect("Right", row, {0, 0}, {10, 50});
+    // The inner group is enabled first.
+    auto* inner = row->gameObject()->AddComponent<HorizontalLayoutGroup>();
+    inner->childControlWidth = true;
+    auto* outer = column->gameObject()->AddComponent<VerticalLayoutGroup>();
+    outer->childControlWidth = true;
+    outer->childForceExpandHeight = false;
+    Canvas::ForceUpdateCanvases();
+    // The column stretches the row to 600; the row shares that between its two.
+    EXPECT_EQ(row->rect().width, 600.0f);
+    EXPECT_EQ(left->rect().width, 300.0f);
+
+    // A disabled group, or one on an inactive object, places nothing.
+    outer->SetEnabled(false);
+    inner->SetEnabled(false);
+    column->SetSizeDelta({200, 400});
+    row->SetSizeDelta({100, 50});
+    Canvas::ForceUpdateCanvases();
+    EXPECT_EQ(row->rect().width, 100.0f);
+    EXPECT_EQ(left->rect().width, 300.0f);
+    outer->SetEnabled(true);
+    inner->SetEnabled(true);
+    column->gameObject()->SetActive(false);
+    Canvas::ForceUpdateCanvases();
+    EXPECT_EQ(row->rect().width, 100.0f);
+    column->gameObject()->SetActive(true);
+    Canvas::ForceUpdateCanvases();
+    EXPECT_EQ(row->rect().width, 200.0f);
+}
+
 TEST(Button, TwoFingersPressTwoButtonsIndependently) {
     UIWorld ui;
     Canvas* canvas = ui.MakeCanvas();

@@ -104,15 +104,21 @@ HookState& Hooks() {
 } // namespace
 
 bool CallGuarded(const char* area, const std::string& what, const std::function<void()>& callback) {
+    return CallGuarded(
+        area, [&what] { return what; }, callback);
+}
+
+bool CallGuarded(const char* area, const std::function<std::string()>& describe,
+                 const std::function<void()>& callback) {
     if (!callback)
         return true;
     try {
         callback();
         return true;
     } catch (const std::exception& e) {
-        Debug::LogError(std::string(area) + ": " + what + " threw '" + e.what() + "'; skipped");
+        Debug::LogError(std::string(area) + ": " + describe() + " threw '" + e.what() + "'; skipped");
     } catch (...) {
-        Debug::LogError(std::string(area) + ": " + what + " threw; skipped");
+        Debug::LogError(std::string(area) + ": " + describe() + " threw; skipped");
     }
     return false;
 }

@@ -79,5 +79,9 @@ public:
 // Runs callback, logging any exception that escapes it as
 // "<area>: <what> threw '<message>'; skipped". Returns false when it threw.
 bool CallGuarded(const char* area, const std::string& what, const std::function<void()>& callback);
+// The same with the description made only when the callback throws, for calls
+// made per object per frame.
+bool CallGuarded(const char* area, const std::function<std::string()>& describe,
+                 const std::function<void()>& callback);
 
 } // namespace engine

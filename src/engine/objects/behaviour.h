@@ -100,7 +100,7 @@ public:
     bool IsInvoking(const std::string& methodName) const;
 
 protected:
-    Behaviour() = default;
+    Behaviour() { MarkKind(ComponentKind::Behaviour); }
     // A copy keeps the enabled switch only: registered methods capture the original.
     Behaviour(const Behaviour& other) : Component(other), isEnabled(other.isEnabled) {}
 

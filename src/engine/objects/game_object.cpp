@@ -173,7 +173,7 @@ void VisitWorldComponents(bool includeInactive, const std::function<bool(Compone
                 for (int i = 0; i < go.componentCount() && keepGoing; ++i) {
                     Component* c = go.GetComponentAt(i);
                     if (!includeInactive) {
-                        if (auto* b = dynamic_cast<Behaviour*>(c); b != nullptr && !b->enabled())
+                        if (c->IsKind(ComponentKind::Behaviour) && !static_cast<Behaviour*>(c)->enabled())
                             continue;
                     }
                     keepGoing = visit(c);

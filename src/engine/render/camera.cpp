@@ -67,9 +67,8 @@ CameraView Camera::view() const {
 Camera* Camera::main() {
     Camera* found = nullptr;
     detail::VisitWorldComponents(false, [&](Component* c) {
-        auto* camera = dynamic_cast<Camera*>(c);
-        if (camera != nullptr && camera->CompareTag("MainCamera"))
-            found = camera;
+        if (c->IsKind(ComponentKind::Camera) && c->CompareTag("MainCamera"))
+            found = static_cast<Camera*>(c);
         return found == nullptr;
     });
     return found;

@@ -24,6 +24,8 @@ enum class CameraClearFlags { Skybox, SolidColor, Depth, Nothing };
 // input positions do) and a z that is the distance along the camera's forward.
 class Camera : public Behaviour {
 public:
+    Camera() { MarkKind(ComponentKind::Camera); }
+
     float fieldOfView = 60.0f; // vertical, degrees
     bool orthographic = false;
     float orthographicSize = 5.0f;

@@ -15,6 +15,8 @@ enum class LightShadows { None, Hard, Soft };
 // a light off.
 class Light : public Behaviour {
 public:
+    Light() { MarkKind(ComponentKind::Light); }
+
     LightType type = LightType::Point;
     Color color = Color::white();
     float intensity = 1.0f;

@@ -50,7 +50,7 @@ private:
 // object (start, 0) to the oldest point (end, 1).
 class TrailRenderer : public Renderer {
 public:
-    TrailRenderer() = default;
+    TrailRenderer() { MarkKind(ComponentKind::TrailRenderer); }
 
     float time = 0.5f;
     float minVertexDistance = 0.05f;

@@ -66,12 +66,13 @@ FrameScene GatherScene() {
     scene.env.ambient = RenderSettings::ambientLight();
     bool hasDirectional = false;
     detail::VisitWorldComponents(false, [&](Component* c) {
-        if (auto* renderer = dynamic_cast<Renderer*>(c)) {
-            if (renderer->isDrawn())
+        if (c->IsKind(ComponentKind::Renderer)) {
+            if (auto* renderer = static_cast<Renderer*>(c); renderer->isDrawn())
                 scene.renderers.push_back(renderer);
-        } else if (auto* camera = dynamic_cast<Camera*>(c)) {
-            scene.cameras.push_back(camera);
-        } else if (auto* light = dynamic_cast<Light*>(c)) {
+        } else if (c->IsKind(ComponentKind::Camera)) {
+            scene.cameras.push_back(static_cast<Camera*>(c));
+        } else if (c->IsKind(ComponentKind::Light)) {
+            auto* light = static_cast<const Light*>(c);
             if (light->intensity <= 0.0f)
                 return true;
             LightSample sample;
@@ -134,7 +135,8 @@ void DrawCamera(SDL_Renderer* renderer, const Camera& camera, const CameraView& 
         if (layer >= 0 && layer < 32 && (camera.cullingMask & (1 << layer)) == 0)
             continue;
         state.drawList.SetSortingLayer(SortingLayer::GetLayerValueFromName(item->sortingLayerName));
-        CallGuarded("Render", item->name() + " Render", [&] { item->Render(drawer, scene.env); });
+        CallGuarded(
+            "Render", [item] { return item->name() + " Render"; }, [&] { item->Render(drawer, scene.env); });
     }
     state.drawList.SetSortingLayer(SortingLayer::GetLayerValueFromName("Default"));
     for (const Light* light : scene.haloLights) {
@@ -175,8 +177,8 @@ void RenderSystem::RenderFrame(float nowSec) {
 
     FrameScene scene = GatherScene();
     for (Renderer* item : scene.renderers)
-        if (auto* trail = dynamic_cast<TrailRenderer*>(item))
-            trail->Advance(nowSec);
+        if (item->IsKind(ComponentKind::TrailRenderer))
+            static_cast<TrailRenderer*>(item)->Advance(nowSec);
 
     const float scale = GraphicsSettings::currentRenderPipeline()->renderScale();
     const bool isScaled = std::fabs(scale - 1.0f) > 1e-3f;

@@ -49,7 +49,7 @@ public:
     virtual void Render(WorldDrawer& drawer, const LightingEnvironment& env) = 0;
 
 protected:
-    Renderer() = default;
+    Renderer() { MarkKind(ComponentKind::Renderer); }
     Renderer(const Renderer& other);
     // The material drawn when none is set.
     virtual std::shared_ptr<Material> DefaultMaterial() const;

@@ -40,7 +40,9 @@ void DrawList::AddTriangle(const SDL_Vertex& a, const SDL_Vertex& b, const SDL_V
                            int sortingOrder, SDL_Texture* texture, BlendMode blend) {
     keys.push_back(Key{(static_cast<std::uint64_t>(Ordered(currentLayer)) << 32) | Ordered(sortingOrder),
                        FartherFirst(depth), static_cast<std::uint32_t>(keys.size())});
-    styles.push_back(Batch{texture, blend});
+    const bool isOpaque = texture == nullptr && blend == BlendMode::Alpha && a.color.a == 255 &&
+                          b.color.a == 255 && c.color.a == 255;
+    styles.push_back(Batch{texture, isOpaque ? SDL_BLENDMODE_NONE : ToSdl(blend)});
     vertices.push_back(a);
     vertices.push_back(b);
     vertices.push_back(c);
@@ -74,9 +76,9 @@ int DrawList::Submit(SDL_Renderer* renderer) {
         }
         SDL_Texture* texture = style.texture;
         if (texture != nullptr)
-            SDL_SetTextureBlendMode(texture, ToSdl(style.blend));
+            SDL_SetTextureBlendMode(texture, style.blend);
         else
-            SDL_SetRenderDrawBlendMode(renderer, ToSdl(style.blend));
+            SDL_SetRenderDrawBlendMode(renderer, style.blend);
         if (SDL_RenderGeometry(renderer, texture, batch.data(), static_cast<int>(batch.size()), nullptr, 0) !=
                 0 &&
             !isFailureLogged) {

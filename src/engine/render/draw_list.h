@@ -14,7 +14,9 @@ namespace engine {
 // sortingOrder (lower first), then farther before nearer, then in the order
 // they were added; runs
 // of triangles with the same texture and blending go out as one
-// SDL_RenderGeometry call.
+// SDL_RenderGeometry call. Untextured triangles whose corners are all opaque
+// are copied without blending: the same pixels, and SDL's software renderer
+// fills them in place instead of through a blended scratch surface.
 class DrawList {
 public:
     void Clear();
@@ -38,7 +40,7 @@ private:
     };
     struct Batch {
         SDL_Texture* texture;
-        BlendMode blend;
+        SDL_BlendMode blend;
     };
     std::vector<SDL_Vertex> vertices;
     std::vector<Key> keys;

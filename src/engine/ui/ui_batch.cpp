@@ -5,6 +5,53 @@
 #include <limits>
 
 namespace engine {
+namespace {
+
+bool SameColor(SDL_Color a, SDL_Color b) {
+    return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a;
+}
+
+} // namespace
+
+// Quads as UIMesh::AddQuad lays them out: corners bottom-left, top-left,
+// top-right, bottom-right, two triangles sharing the first and third corner.
+bool UIBatch::AsUprightQuads(const SDL_Vertex* v, std::size_t vertexCount, const std::vector<int>& indices,
+                             std::vector<UprightQuad>& quads) {
+    quads.clear();
+    if (vertexCount % 4 != 0 || indices.size() != vertexCount / 4 * 6)
+        return false;
+    for (std::size_t q = 0; q < vertexCount / 4; ++q) {
+        const int b = static_cast<int>(q * 4);
+        const int* at = &indices[q * 6];
+        if (at[0] != b || at[1] != b + 1 || at[2] != b + 2 || at[3] != b || at[4] != b + 2 || at[5] != b + 3)
+            return false;
+        const SDL_Vertex &bottomLeft = v[b], &topLeft = v[b + 1], &topRight = v[b + 2],
+                         &bottomRight = v[b + 3];
+        const bool isUpright =
+            bottomLeft.position.x == topLeft.position.x && topRight.position.x == bottomRight.position.x &&
+            topLeft.position.y == topRight.position.y && bottomLeft.position.y == bottomRight.position.y &&
+            topLeft.position.x < topRight.position.x && topLeft.position.y < bottomLeft.position.y;
+        const bool isTextureUpright =
+            bottomLeft.tex_coord.x == topLeft.tex_coord.x &&
+            topRight.tex_coord.x == bottomRight.tex_coord.x && topLeft.tex_coord.y == topRight.tex_coord.y &&
+            bottomLeft.tex_coord.y == bottomRight.tex_coord.y && topLeft.tex_coord.x < topRight.tex_coord.x &&
+            topLeft.tex_coord.y < bottomLeft.tex_coord.y;
+        const bool isOneColor = SameColor(bottomLeft.color, topLeft.color) &&
+                                SameColor(bottomLeft.color, topRight.color) &&
+                                SameColor(bottomLeft.color, bottomRight.color);
+        if (!isUpright || !isTextureUpright || !isOneColor)
+            return false;
+        // Edges rounded to whole pixels cover the pixels whose centres the
+        // two triangles cover, and neighbouring slices meet without a gap.
+        const float left = std::round(topLeft.position.x), right = std::round(topRight.position.x);
+        const float top = std::round(topLeft.position.y), bottom = std::round(bottomLeft.position.y);
+        if (right <= left || bottom <= top)
+            continue; // covers no pixel centre
+        quads.push_back(UprightQuad{SDL_FRect{left, top, right - left, bottom - top}, topLeft.tex_coord,
+                                    bottomRight.tex_coord, topLeft.color});
+    }
+    return true;
+}
 
 UIBatch::UIBatch(SDL_Renderer* renderer, int screenHeightPx)
     : target(renderer), screenHeight(static_cast<float>(screenHeightPx)),
@@ -51,6 +98,14 @@ void UIBatch::Add(const UIMesh& mesh, const Matrix4x4& localToScreen, SDL_Textur
         return;
     }
     const bool isMeshOpaque = meshTexture == nullptr && lowestAlpha == 255;
+    // Images are mostly upright rectangles. A rectangle copy costs SDL's
+    // software renderer a third of two textured triangles, and draws the same.
+    if (target && AsUprightQuads(vertices.data() + base, vertices.size() - base, mesh.indices, quads)) {
+        vertices.resize(base);
+        Flush();
+        DrawQuads(meshTexture, isMeshOpaque);
+        return;
+    }
     if (meshTexture != texture || isMeshOpaque != isOpaque) {
         std::vector<SDL_Vertex> added(vertices.begin() + static_cast<std::ptrdiff_t>(base), vertices.end());
         vertices.resize(base);
@@ -62,6 +117,40 @@ void UIBatch::Add(const UIMesh& mesh, const Matrix4x4& localToScreen, SDL_Textur
     const int first = static_cast<int>(vertices.size() - mesh.vertices.size());
     for (int index : mesh.indices) {
         indices.push_back(first + index);
+    }
+}
+
+void UIBatch::DrawQuads(SDL_Texture* quadTexture, bool isQuadOpaque) {
+    int textureWidth = 0, textureHeight = 0;
+    if (quadTexture && SDL_QueryTexture(quadTexture, nullptr, nullptr, &textureWidth, &textureHeight) != 0)
+        return;
+    for (const UprightQuad& quad : quads) {
+        if (!quadTexture) {
+            SDL_SetRenderDrawBlendMode(target, isQuadOpaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+            SDL_SetRenderDrawColor(target, quad.color.r, quad.color.g, quad.color.b, quad.color.a);
+            SDL_RenderFillRectF(target, &quad.screen);
+            ++calls;
+            continue;
+        }
+        const int x0 = static_cast<int>(std::lround(quad.uvTopLeft.x * static_cast<float>(textureWidth)));
+        const int y0 = static_cast<int>(std::lround(quad.uvTopLeft.y * static_cast<float>(textureHeight)));
+        const int x1 = static_cast<int>(std::lround(quad.uvBottomRight.x * static_cast<float>(textureWidth)));
+        const int y1 =
+            static_cast<int>(std::lround(quad.uvBottomRight.y * static_cast<float>(textureHeight)));
+        if (x1 <= x0 || y1 <= y0)
+            continue;
+        const SDL_Rect source{x0, y0, x1 - x0, y1 - y0};
+        SDL_SetTextureColorMod(quadTexture, quad.color.r, quad.color.g, quad.color.b);
+        SDL_SetTextureAlphaMod(quadTexture, quad.color.a);
+        SDL_RenderCopyF(target, quadTexture, &source, &quad.screen);
+        ++calls;
+    }
+    if (quadTexture) {
+        // Triangles take their colour from the vertices: leave the texture plain.
+        SDL_SetTextureColorMod(quadTexture, 255, 255, 255);
+        SDL_SetTextureAlphaMod(quadTexture, 255);
+    } else {
+        SDL_SetRenderDrawBlendMode(target, SDL_BLENDMODE_BLEND);
     }
 }
 

@@ -41,8 +41,24 @@ private:
     SDL_Texture* texture = nullptr;
     bool isOpaque = false; // the pending run is untextured and fully opaque
     std::optional<Rect> clip;
+    // The screen rectangle and texture corners of one quad of a mesh, when
+    // the quad is upright, unmirrored and of one colour.
+    struct UprightQuad {
+        SDL_FRect screen;
+        SDL_FPoint uvTopLeft;
+        SDL_FPoint uvBottomRight;
+        SDL_Color color;
+    };
+    // Fills quads when every quad of the mesh (vertices already on screen) is
+    // upright; false otherwise.
+    static bool AsUprightQuads(const SDL_Vertex* v, std::size_t vertexCount, const std::vector<int>& indices,
+                               std::vector<UprightQuad>& quads);
+    // Draws the quads of one mesh as rectangle copies or fills.
+    void DrawQuads(SDL_Texture* quadTexture, bool isQuadOpaque);
+
     std::vector<SDL_Vertex> vertices;
     std::vector<int> indices;
+    std::vector<UprightQuad> quads;
     int calls = 0;
 };
 

@@ -181,5 +181,46 @@ TEST(UIBatch, DropsMeshesThatChangeNoPixelAndKeepsTheOrderOfTheRest) {
     EXPECT_NEAR(static_cast<int>(mixed & 0xff), 127, 2);
 }
 
+TEST(UIBatch, UprightAndMirroredImagesShowTheirTextureTinted) {
+    // A 2x1 texture, red on the left and white on the right, stretched over
+    // the left and right halves of the target; a grey tint at half alpha over
+    // a black background. Upright quads are copied as rectangles, mirrored
+    // ones drawn as triangles: both must show the same.
+    struct Case {
+        const char* what;
+        Rect uv;
+        Matrix4x4 localToScreen;
+        Uint32 left, right;
+    };
+    const Matrix4x4 mirror = Matrix4x4::Translate({100, 0, 0}) * Matrix4x4::Scale({-1, 1, 1});
+    const Case cases[] = {
+        {"upright", Rect(0, 0, 1, 1), Matrix4x4::identity(), 0x400000u, 0x404040u},
+        {"mirrored on screen", Rect(0, 0, 1, 1), mirror, 0x404040u, 0x400000u},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SoftwareTarget target;
+        SDL_Surface* pixels = SDL_CreateRGBSurfaceWithFormat(0, 2, 1, 32, SDL_PIXELFORMAT_ARGB8888);
+        static_cast<Uint32*>(pixels->pixels)[0] = 0xffff0000u;
+        static_cast<Uint32*>(pixels->pixels)[1] = 0xffffffffu;
+        SDL_Texture* texture = SDL_CreateTextureFromSurface(target.renderer, pixels);
+        SDL_FreeSurface(pixels);
+        SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+        UIMesh mesh;
+        mesh.AddQuad(Rect(0, 0, 100, 100), c.uv, Color(0.5f, 0.5f, 0.5f, 0.5f));
+        {
+            UIBatch batch(target.renderer, 100);
+            batch.Add(mesh, c.localToScreen, texture, 1.0f);
+        }
+        for (int y : {5, 50, 95}) {
+            EXPECT_NEAR(static_cast<int>(target.RgbAt(25, y) >> 16), static_cast<int>(c.left >> 16), 2);
+            EXPECT_NEAR(static_cast<int>(target.RgbAt(25, y) & 0xff), static_cast<int>(c.left & 0xff), 2);
+            EXPECT_NEAR(static_cast<int>(target.RgbAt(75, y) >> 16), static_cast<int>(c.right >> 16), 2);
+            EXPECT_NEAR(static_cast<int>(target.RgbAt(75, y) & 0xff), static_cast<int>(c.right & 0xff), 2);
+        }
+        SDL_DestroyTexture(texture);
+    }
+}
+
 } // namespace
 } // namespace engine

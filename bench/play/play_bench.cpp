@@ -198,16 +198,22 @@ int main(int argc, char** argv) {
     const auto workMedian = LoggedNumber(live.log, R"(without the present median ([0-9.]+) ms)");
     const auto workP99 =
         LoggedNumber(live.log, R"(without the present median [0-9.]+ ms, 99th percentile ([0-9.]+) ms)");
+    const auto cpuMedian =
+        LoggedNumber(live.log, R"(main-thread CPU without the present median ([0-9.]+) ms)");
+    const auto cpuP99 = LoggedNumber(
+        live.log, R"(main-thread CPU without the present median [0-9.]+ ms, 99th percentile ([0-9.]+) ms)");
     const auto longest = LoggedNumber(live.log, R"(longest frame ([0-9.]+) ms)");
     auto shown = [](std::optional<double> value) { return value ? fmt::format("{:.2f}", *value) : "?"; };
     const auto gap =
         LoggedNumber(live.log, R"(largest gap between the song's audio and the level clock: ([0-9.]+) ms)");
     std::cout << fmt::format(
         "real time      window at 540x960 ({}), dummy audio: frame median {} ms, "
-        "99th percentile {} ms; main-thread work without the present median {} ms, 99th percentile {} ms; "
-        "longest frame {} ms; largest song-to-clock gap {} ms; result {}; peak memory {:.1f} MB\n",
+        "99th percentile {} ms; main-thread work without the present median {} ms, 99th percentile {} ms "
+        "(processor time: median {} ms, 99th percentile {} ms); longest frame {} ms; largest song-to-clock "
+        "gap {} ms; result {}; peak memory {:.1f} MB\n",
         hasDisplay ? "X display" : "SDL dummy video", shown(median), shown(p99), shown(workMedian),
-        shown(workP99), shown(longest), gap ? fmt::format("{:.1f}", *gap) : "? (the play did not end)",
-        live.report.value("result", "?"), static_cast<double>(live.peakKb) / 1024.0);
+        shown(workP99), shown(cpuMedian), shown(cpuP99), shown(longest),
+        gap ? fmt::format("{:.1f}", *gap) : "? (the play did not end)", live.report.value("result", "?"),
+        static_cast<double>(live.peakKb) / 1024.0);
     return 0;
 }

@@ -74,7 +74,9 @@ void RunSystems(LoopPhase phase) {
     // A copy, so that systems may add or remove systems while they run.
     const std::vector<System> systems = State().systems[static_cast<size_t>(phase)];
     for (const System& system : systems)
-        CallGuarded("Loop", std::string(PhaseName(phase)) + " system '" + system.name + "'", system.run);
+        CallGuarded(
+            "Loop", [&] { return std::string(PhaseName(phase)) + " system '" + system.name + "'"; },
+            system.run);
 }
 
 struct ResetHook {

@@ -132,6 +132,7 @@ int Runtime::Run(const RuntimeSettings& settings, const std::function<bool()>& b
     // driver, for the summary line at the end.
     std::vector<double> frameMs;
     std::vector<double> workMs;
+    std::vector<double> workCpuMs;
     while (!PlayerLoop::isQuitRequested()) {
         if (interrupted) {
             Debug::Log("Runtime: interrupted; quitting");
@@ -149,7 +150,10 @@ int Runtime::Run(const RuntimeSettings& settings, const std::function<bool()>& b
             virtualClock->Advance(kHeadlessFrameSec);
         }
         const auto tickStart = std::chrono::steady_clock::now();
+        const double tickStartCpuSec = ThreadCpuSec();
         PlayerLoop::Tick();
+        const double tickCpuMs = (ThreadCpuSec() - tickStartCpuSec) * 1000.0;
+        workCpuMs.push_back(window ? std::max(0.0, tickCpuMs - window->lastPresentCpuMs()) : tickCpuMs);
         const double tickMs =
             std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - tickStart).count();
         frameMs.push_back(tickMs);
@@ -170,11 +174,14 @@ int Runtime::Run(const RuntimeSettings& settings, const std::function<bool()>& b
         const double longest = *std::max_element(frameMs.begin(), frameMs.end());
         const auto [median, p99] = MedianAndP99(frameMs);
         const auto [workMedian, workP99] = MedianAndP99(workMs);
-        char line[320];
+        const auto [cpuMedian, cpuP99] = MedianAndP99(workCpuMs);
+        char line[400];
         std::snprintf(line, sizeof line,
                       "Runtime: %ld frames; frame work median %.2f ms, 99th percentile %.2f ms; "
-                      "without the present median %.2f ms, 99th percentile %.2f ms; longest frame %.1f ms",
-                      frames, median, p99, workMedian, workP99, longest);
+                      "without the present median %.2f ms, 99th percentile %.2f ms; "
+                      "main-thread CPU without the present median %.2f ms, 99th percentile %.2f ms; "
+                      "longest frame %.1f ms",
+                      frames, median, p99, workMedian, workP99, cpuMedian, cpuP99, longest);
         Debug::Log(line);
     }
     logging::ReportRepeatedFailures();

@@ -18,6 +18,11 @@ public:
     double NowSec() const override;
 };
 
+// Seconds of processor time the calling thread has used: unlike wall time,
+// it does not grow while the thread waits or another process has the core,
+// so frame statistics on a busy machine stay meaningful.
+double ThreadCpuSec();
+
 class VirtualClock final : public Clock {
 public:
     double NowSec() const override { return nowSec; }

@@ -2,6 +2,7 @@
 
 #include "engine/core/log.h"
 #include "engine/loop/player_loop.h"
+#include "engine/time/clock.h"
 #include "engine/window/screen.h"
 
 #include <chrono>
@@ -271,6 +272,7 @@ void Window::EndFrame() {
     if (window == nullptr)
         return;
     const auto start = std::chrono::steady_clock::now();
+    const double startCpuSec = ThreadCpuSec();
     if (frameTexture != nullptr) {
         SDL_SetRenderTarget(sdlRenderer, nullptr);
         SDL_RenderCopy(sdlRenderer, frameTexture, nullptr, nullptr);
@@ -279,6 +281,7 @@ void Window::EndFrame() {
     if (frameTexture != nullptr)
         SDL_SetRenderTarget(sdlRenderer, frameTexture);
     presentMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    presentCpuMs = (ThreadCpuSec() - startCpuSec) * 1000.0;
 }
 
 SDL_Surface* Window::ReadFrame() {

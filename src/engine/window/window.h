@@ -78,6 +78,8 @@ public:
     // (copy to the back buffer and present), milliseconds; 0 headless. Frame
     // statistics subtract it to see the engine's own work.
     double lastPresentMs() const { return presentMs; }
+    // The same in processor time of the calling thread (see ThreadCpuSec).
+    double lastPresentCpuMs() const { return presentCpuMs; }
     // Points the renderer back at the frame surface (after drawing into a
     // camera's render texture, say).
     void BindFrameTarget();
@@ -109,6 +111,7 @@ private:
     int widthPx = 0;
     int heightPx = 0;
     double presentMs = 0.0;
+    double presentCpuMs = 0.0;
 };
 
 } // namespace engine

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <future>
 #include <memory>
 #include <mutex>
 #include <span>
@@ -56,8 +57,19 @@ public:
     // clip, when the file no longer decodes: callers play silence.
     std::shared_ptr<const AudioSamples> AcquireSamples() const;
 
-    // True while decoded samples of this clip exist anywhere (held by a source or kept).
+    // True while decoded samples of this clip exist anywhere (held by a source or kept),
+    // or are being decoded.
     bool isDecoded() const;
+
+    // Starts decoding a music clip's file on a worker thread, unless its samples exist or
+    // are already on the way, and returns a handle that holds them once made: putting a
+    // song on a source does not hold up the frame. AcquireSamples waits for the decode.
+    // Short clips, clips made in memory and clips whose samples are in hand give no
+    // handle (not valid): AcquireSamples returns at once for them. While decoding ahead is
+    // off (the default, and headless runs, whose frames do not wait on the wall clock)
+    // there is never a handle and songs decode where they are first needed.
+    std::shared_future<void> DecodeAhead() const;
+    static void SetDecodeAhead(bool isOn);
 
     // Copies interleaved frames from offsetSamples on into data (as many as fit). False,
     // with data untouched, when the clip cannot be decoded or the offset is out of range.

@@ -123,7 +123,8 @@ AudioPlayback::~AudioPlayback() {
 }
 
 void AudioPlayback::SetClip(std::shared_ptr<AudioClip> clip) {
-    std::shared_ptr<const AudioSamples> samples = clip ? clip->AcquireSamples() : nullptr;
+    std::shared_future<void> decode = clip ? clip->DecodeAhead() : std::shared_future<void>();
+    std::shared_ptr<const AudioSamples> samples = clip && !decode.valid() ? clip->AcquireSamples() : nullptr;
     Graveyard graveyard;
     {
         std::lock_guard lock(AudioLock());
@@ -136,11 +137,18 @@ void AudioPlayback::SetClip(std::shared_ptr<AudioClip> clip) {
     // The previous clip's samples may be the last holder: free them here, unlocked.
     graveyard.clear();
     currentClip = std::move(clip);
+    decodeAhead = std::move(decode);
 }
 
 void AudioPlayback::Play() {
     if (!currentClip)
         return;
+    if (decodeAhead.valid()) {
+        std::shared_ptr<const AudioSamples> samples = currentClip->AcquireSamples();
+        decodeAhead = {};
+        std::lock_guard lock(AudioLock());
+        main.samples = std::move(samples);
+    }
     std::lock_guard lock(AudioLock());
     if (state == State::Playing && !seekPending)
         SeekLocked(0, 0.0);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <future>
 #include <memory>
 #include <vector>
 
@@ -26,7 +27,8 @@ public:
     AudioPlayback& operator=(const AudioPlayback&) = delete;
 
     // Putting a clip on the source stops it and rewinds it, and decodes the clip's samples
-    // when no one holds them yet. They are let go with the clip.
+    // when no one holds them yet: a music clip on a worker thread, waited for at the first
+    // Play if it is not done by then. They are let go with the clip.
     void SetClip(std::shared_ptr<AudioClip> clip);
     const std::shared_ptr<AudioClip>& clip() const { return currentClip; }
 
@@ -100,6 +102,7 @@ private:
     void StopLocked(std::vector<std::shared_ptr<const AudioSamples>>& graveyard);
 
     std::shared_ptr<AudioClip> currentClip; // main thread only
+    std::shared_future<void> decodeAhead;   // main thread only; valid until the samples are in
     Voice main;
     State state = State::Stopped;
     bool seekPending = false;

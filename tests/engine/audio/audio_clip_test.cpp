@@ -13,7 +13,10 @@ using testing_audio::WriteSoundFile;
 
 constexpr double kPi = 3.14159265358979323846;
 
-class AudioClipTest : public AudioTest {};
+class AudioClipTest : public AudioTest {
+protected:
+    void ExpectMusicDecodedOnceWhileUsed(const std::string& name);
+};
 
 TEST_F(AudioClipTest, DecodesEachFormatToStereoAtTheOutputRate) {
     struct Case {
@@ -86,8 +89,33 @@ TEST_F(AudioClipTest, MissingOrCorruptFileLogsOneLineNamingItAndIsSilent) {
 }
 
 TEST_F(AudioClipTest, MusicIsDecodedOnceWhileUsedAndReleasedWhenNoSourceHoldsIt) {
+    for (bool isDecodedAhead : {false, true}) {
+        SCOPED_TRACE(isDecodedAhead ? "decoded ahead on a worker" : "decoded when put on a source");
+        AudioClip::SetDecodeAhead(isDecodedAhead);
+        ExpectMusicDecodedOnceWhileUsed(isDecodedAhead ? "ahead.wav" : "song.wav");
+        AudioClip::SetDecodeAhead(false);
+    }
+}
+
+TEST_F(AudioClipTest, MusicDecodedAheadPlaysFromItsFirstFrame) {
+    AudioClip::SetDecodeAhead(true);
+    const std::string path = WriteClipFile("ahead.wav", 11 * 48000, [](int i) { return (i % 100) * 0.001f; });
+    auto clip = AudioClip::LoadFile(path);
+    ASSERT_NE(clip, nullptr);
+    AudioPlayback source;
+    source.SetClip(clip);
+    source.SetTimeSamples(48000);
+    source.Play();
+    const std::vector<float> heard = MixLeft(3);
+    AudioClip::SetDecodeAhead(false);
+    ASSERT_EQ(heard.size(), 3u);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_NEAR(heard[i], ((48000 + i) % 100) * 0.001f, 1e-4f);
+}
+
+void AudioClipTest::ExpectMusicDecodedOnceWhileUsed(const std::string& name) {
     // 11 s: long enough to count as music.
-    const std::string path = WriteClipFile("song.wav", 11 * 48000, [](int i) { return (i % 100) * 0.001f; });
+    const std::string path = WriteClipFile(name, 11 * 48000, [](int i) { return (i % 100) * 0.001f; });
     auto clip = AudioClip::LoadFile(path);
     auto sameFile = AudioClip::LoadFile(path);
     ASSERT_TRUE(clip && sameFile);

@@ -99,7 +99,8 @@ void UIBatch::Add(const UIMesh& mesh, const Matrix4x4& localToScreen, SDL_Textur
     }
     const bool isMeshOpaque = meshTexture == nullptr && lowestAlpha == 255;
     // Images are mostly upright rectangles. A rectangle copy costs SDL's
-    // software renderer a third of two textured triangles, and draws the same.
+    // software renderer a third of two textured triangles and gives the same
+    // picture, though a scaled texture may sample a texel apart at its edges.
     if (target && AsUprightQuads(vertices.data() + base, vertices.size() - base, mesh.indices, quads)) {
         vertices.resize(base);
         Flush();

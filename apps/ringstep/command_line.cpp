@@ -126,6 +126,11 @@ ParseOutcome ParseCommandLine(int argc, char** argv) {
         ->check(CLI::ExistingFile);
     app.add_option("--ads-config", options.adsConfig, "Simulated ad services settings file (see README)");
     app.add_flag("--no-ads", options.noAds, "Every ad load answers no fill");
+    bool offline = false;
+    bool online = false;
+    auto* offlineOpt = app.add_flag("--offline", offline, "Report the network as unreachable");
+    app.add_flag("--online", online, "Report the network as reachable, whatever the interfaces say")
+        ->excludes(offlineOpt);
     app.add_flag("--editor-mode", options.editorMode, "Editor run: fake ads and test modes");
     auto* songOpt = app.add_option("--song", song, "Play song N (0 to 32), making it the current song")
                         ->check(CLI::Range(0, 32));
@@ -156,6 +161,9 @@ ParseOutcome ParseCommandLine(int argc, char** argv) {
         return {std::nullopt, 2};
     }
 
+    if (offline || online) {
+        options.online = online;
+    }
     if (*songOpt) {
         options.song = song;
     }

@@ -24,7 +24,10 @@ struct LaunchOptions {
     std::string analyticsConfig; // settings file of the analytics stand-in
     std::string adsConfig;       // settings file of the simulated ad services
     bool noAds = false;          // every ad load answers "no fill"
-    std::string remoteConfig;    // URL or file path; empty: the built-in defaults file
+    // Network reachability as the game sees it: none (the interface check),
+    // or forced off / on.
+    std::optional<bool> online;
+    std::string remoteConfig; // URL or file path; empty: the built-in defaults file
     int width = 540;
     int height = 960;
     // One play: the song to play (else the player's current song), hard mode,

@@ -6,6 +6,7 @@
 #include "game/boot/autoplay.h"
 #include "game/boot/game_boot.h"
 #include "game/boot/play_watcher.h"
+#include "toolkit/general/network_reachability.h"
 #include "toolkit/save/save_writer.h"
 #include "toolkit/scenes/scene_load_manager.h"
 
@@ -14,6 +15,11 @@ bool StartGame(const LaunchOptions& options, engine::Ref<PlayWatcher>& watcher) 
     request.song = options.song;
     request.hard = options.hard;
     GameBoot::Install(request);
+    if (options.online) {
+        const auto reachability = *options.online ? Varnel::NetworkReachability::ReachableViaLocalAreaNetwork
+                                                  : Varnel::NetworkReachability::NotReachable;
+        Varnel::NetworkStatus::SetSource([reachability] { return reachability; });
+    }
 
     engine::GameObject* tools = engine::GameObject::Create("CommandLinePlay");
     engine::Object::DontDestroyOnLoad(tools);

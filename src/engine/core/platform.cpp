@@ -2,13 +2,17 @@
 
 #include "engine/core/log.h"
 
+#include <spawn.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <random>
+#include <thread>
 
 #ifndef RINGSTEP_VERSION
 #define RINGSTEP_VERSION "0.0.0"
@@ -26,6 +30,7 @@ struct PlatformState {
     std::string deviceId;
     bool editor = false;
     int targetFrameRate = -1;
+    bool opensUrls = false;
 };
 
 PlatformState& State() {
@@ -121,6 +126,40 @@ const std::string& Application::productName() {
 
 void Application::SetProductName(std::string name) {
     State().productName = std::move(name);
+}
+
+bool Application::OpenURL(const std::string& url) {
+    const bool isWeb = url.starts_with("http://") || url.starts_with("https://");
+    const bool isPlain = std::none_of(
+        url.begin(), url.end(), [](char c) { return static_cast<unsigned char>(c) <= ' ' || c == 0x7f; });
+    if (!isWeb || !isPlain) {
+        Debug::LogError("Application: refused to open '" + url + "': only plain http(s) addresses open");
+        return false;
+    }
+    if (!State().opensUrls) {
+        Debug::Log("Application: open URL " + url + " (not opened in this run)");
+        return true;
+    }
+    // Arguments go straight to the program: nothing in the address is read by a shell.
+    std::string program = "xdg-open";
+    std::string argument = url;
+    char* argv[] = {program.data(), argument.data(), nullptr};
+    pid_t child = 0;
+    if (posix_spawnp(&child, "xdg-open", nullptr, nullptr, argv, environ) != 0) {
+        Debug::LogError("Application: cannot start xdg-open for '" + url + "'; nothing opened");
+        return false;
+    }
+    // xdg-open hands the address on and exits; reap it off the frame.
+    std::thread([child] {
+        int status = 0;
+        waitpid(child, &status, 0);
+    }).detach();
+    Debug::Log("Application: open URL " + url);
+    return true;
+}
+
+void Application::SetOpensUrls(bool opensUrls) {
+    State().opensUrls = opensUrls;
 }
 
 std::string Application::DefaultDataPath() {

@@ -27,6 +27,12 @@ public:
     // leaves it to the display. Headless runs step their own clock and ignore it.
     static int targetFrameRate();
     static void SetTargetFrameRate(int framesPerSecond);
+    // Hands an http(s) address to the desktop's URL opener (xdg-open, started
+    // with an argument vector, never through a shell). Any other scheme is
+    // refused and logged. While opening is off (the default, and in headless
+    // runs) the address is only logged. Answers whether it was handed on.
+    static bool OpenURL(const std::string& url);
+    static void SetOpensUrls(bool opensUrls);
 
     // The application's name, as its window title ("Ringstep"); lower-cased it
     // names the per-user folders ("ringstep"). Set by main before any folder

@@ -89,6 +89,8 @@ int Runtime::Run(const RuntimeSettings& settings, const std::function<bool()>& b
             return 1;
         }
     }
+    // Only a desktop session hands links to the desktop; headless runs log them.
+    Application::SetOpensUrls(!settings.headless);
     VirtualClock* virtualClock = nullptr;
     if (settings.headless) {
         auto clock = std::make_unique<VirtualClock>();

@@ -37,6 +37,7 @@
 #include "game/play/level_controller.h"
 #include "game/play/tap_burst.h"
 #include "game/popups/popup_templates.h"
+#include "game/prompts/prompts.h"
 #include "game/remote/firebase_remote.h"
 #include "game/state/game_data.h"
 #include "sdk/analytics/session_tracker.h"
@@ -223,6 +224,7 @@ engine::GameObject* CreateServicesObject() {
     engine::Object::DontDestroyOnLoad(services);
     const engine::Template overlay("LoadingTransitionFX", [] { return LoadingTransitionFX::BuildOverlay(); });
     engine::Object::Instantiate(overlay, services->transform());
+    Prompts::Create();
     return services;
 }
 

@@ -7,6 +7,10 @@
 #include <ifaddrs.h>
 #include <net/if.h>
 
+#include <atomic>
+#include <chrono>
+#include <mutex>
+#include <thread>
 #include <utility>
 
 namespace Varnel {
@@ -35,11 +39,38 @@ NetworkReachability InterfaceReachability() {
     return result;
 }
 
+// The interface list is read on a worker, at most once a second, so the
+// per-frame checks only read the last answer and never wait on the system.
+class CachedInterfaceCheck {
+public:
+    NetworkReachability Current() {
+        std::call_once(started, [this] {
+            value.store(InterfaceReachability());
+            worker = std::jthread([this](std::stop_token stop) {
+                while (!stop.stop_requested()) {
+                    std::this_thread::sleep_for(kRefresh);
+                    value.store(InterfaceReachability());
+                }
+            });
+        });
+        return value.load();
+    }
+
+private:
+    static constexpr std::chrono::milliseconds kRefresh{1000};
+    std::once_flag started;
+    std::atomic<NetworkReachability> value{NetworkReachability::NotReachable};
+    std::jthread worker;
+};
+
 } // namespace
 
 NetworkReachability NetworkStatus::internetReachability() {
     const auto& source = Source();
-    return source ? source() : InterfaceReachability();
+    if (source)
+        return source();
+    static CachedInterfaceCheck check;
+    return check.Current();
 }
 
 void NetworkStatus::SetSource(std::function<NetworkReachability()> source) {

@@ -11,6 +11,7 @@
 #include "game/boot/autoplay.h"
 #include "game/boot/game_boot.h"
 #include "game/boot/play_report.h"
+#include "toolkit/general/network_reachability.h"
 #include "toolkit/scenes/scene_load_manager.h"
 
 #include <functional>
@@ -32,6 +33,9 @@ struct GameWorld {
         }
         // Each tube segment reports its skin on an error line when the level sets it up.
         world.AllowError("Set Skin ống");
+        // The machine's own network must not decide what a test sees.
+        Varnel::NetworkStatus::SetSource(
+            [] { return Varnel::NetworkReachability::ReachableViaLocalAreaNetwork; });
         engine::UISystem::Install();
         engine::AudioSystem::Install();
         engine::VirtualAudioDevice::Install();

@@ -122,8 +122,9 @@ public:
     void HandleInterAdsId();
     void HandleRewardAdsId();
 
-    // App-open ads.
-    bool IsAppOpenAdAvailable() const { return appOpenAd != nullptr; }
+    // App-open ads. The start-up sequence calls the availability, show and
+    // resume-reload operations; a test stands in for the network through them.
+    virtual bool IsAppOpenAdAvailable() const { return appOpenAd != nullptr; }
     bool CanShowAppOpenHaveTimeInterval() const;
     bool CanShowAppOpenNotTimeInterval() const;
     bool CanLoadAppOpen() const;
@@ -132,10 +133,10 @@ public:
     void LoadAppOpenAd();
     void LoadAppOpenAdInit();
     std::optional<AdsIdsGroup> FindIdAdAppOpen();
-    void ShowAdIfAvailable();
+    virtual void ShowAdIfAvailable();
     void OnAppStateChanged(services::adnetwork::AppState state);
     bool CheckLoadResumeAOA() const { return isLoadResume; }
-    void ReloadAOAWithResumeID();
+    virtual void ReloadAOAWithResumeID();
     void SetUpGameForAds(bool adsShow);
     // An app-open ad of this manager is on screen (or about to be).
     bool IsAppOpenShowing() const { return appOpenAdShowing; }

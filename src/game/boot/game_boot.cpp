@@ -39,6 +39,7 @@
 #include "game/popups/popup_templates.h"
 #include "game/prompts/prompts.h"
 #include "game/remote/firebase_remote.h"
+#include "game/startup/splash_scene.h"
 #include "game/state/game_data.h"
 #include "sdk/analytics/session_tracker.h"
 #include "toolkit/audio/audio_manager.h"
@@ -162,8 +163,17 @@ void ConnectPlayScreen() {
 }
 
 void BuildStartUpScene(const StartRequest& request) {
-    engine::GameObject* boot = engine::GameObject::Create("BootSequence");
-    boot->AddComponent<BootSequence>()->request = request;
+    if (request.song) {
+        // A play asked for on the command line skips the splash and its ads.
+        engine::GameObject* boot = engine::GameObject::Create("BootSequence");
+        boot->AddComponent<BootSequence>()->request = request;
+    } else {
+        if (!GameData::IsInstanceValid())
+            CreateServicesObject();
+        if (request.hard && GameData::IsInstanceValid())
+            GameData::Instance()->SetIsHardMode(true);
+        SplashScene::Build();
+    }
     // The consent flow runs once per start; ad loads wait for it.
     engine::GameObject::Create("GDPRPopup")->AddComponent<GDPRPopup>();
 }

@@ -176,9 +176,9 @@ void BuildTabBar(HomeMenuBase& home, engine::Transform* root) {
     }
 }
 
-// A popup root with the stock open and close clips: the dimmer and the
-// content fade and scale in; the close clip's end pops the screen.
-RectTransform* BuildPopupFrame(engine::GameObject* root, Varnel::UIManager::BaseUI& ui) {
+} // namespace
+
+engine::RectTransform* BuildPopupFrame(engine::GameObject* root, Varnel::UIManager::BaseUI& ui) {
     Stretch(AsRect(root));
     ui.uiType = Varnel::UIManager::eUIType::Popup;
     RectTransform* dim = MakeFullRect("Dim", root->transform());
@@ -204,8 +204,6 @@ RectTransform* BuildPopupFrame(engine::GameObject* root, Varnel::UIManager::Base
     });
     return content;
 }
-
-} // namespace
 
 std::unique_ptr<engine::GameObject> BuildHomeMenu() {
     auto root = engine::GameObject::CreateDetached<RectTransform>("HomeMenu");
@@ -265,6 +263,8 @@ void RegisterScreens() {
     engine::Resources::RegisterTemplate(kHomeMenu, BuildHomeMenu);
     engine::Resources::RegisterTemplate(kSelectSongPopup, BuildSelectSongPopup);
     engine::Resources::RegisterTemplate(kToastItem, BuildToastItem);
+    engine::Resources::RegisterTemplate(kSettingPopup, BuildSettingPopup);
+    engine::Resources::RegisterTemplate(kLanguageItem, BuildLanguageItem);
 }
 
 } // namespace MenuTemplates

@@ -5,8 +5,12 @@
 
 namespace engine {
 class GameObject;
+class RectTransform;
 class Transform;
 } // namespace engine
+namespace Varnel::UIManager {
+class BaseUI;
+}
 
 class MusicTabBar;
 class ToastMgr;
@@ -19,6 +23,8 @@ inline const std::string kItemSelectSong = "UI/ItemSelectSong";
 inline const std::string kHomeMenu = "UI/HomeMenu";
 inline const std::string kSelectSongPopup = "UI/SelectSongPopup";
 inline const std::string kToastItem = "UI/ToastItem";
+inline const std::string kSettingPopup = "UI/SettingPopup";
+inline const std::string kLanguageItem = "UI/LanguageItem";
 
 // Card size and the distance between two cards of the song list.
 inline constexpr float kCardWidth = 960.0f;
@@ -30,11 +36,19 @@ std::unique_ptr<engine::GameObject> BuildItemSelectSong();
 // tallies (hidden until a result reveal), centred at its parent's centre.
 MusicTabBar* BuildMusicTabBar(engine::Transform* parent, float width = 900.0f);
 
+// A popup root with the stock open and close clips: the dimmer and the
+// content fade and scale in; the close clip's end pops the screen. Gives the
+// content rect, which fills the root.
+engine::RectTransform* BuildPopupFrame(engine::GameObject* root, Varnel::UIManager::BaseUI& ui);
+
 // The home screen: currency bar, tab pages and tab bar.
 std::unique_ptr<engine::GameObject> BuildHomeMenu();
 // The song list popup.
 std::unique_ptr<engine::GameObject> BuildSelectSongPopup();
 void RegisterScreens();
+// The settings popup and its language row.
+std::unique_ptr<engine::GameObject> BuildSettingPopup();
+std::unique_ptr<engine::GameObject> BuildLanguageItem();
 // One toast; its clip runs about two seconds.
 std::unique_ptr<engine::GameObject> BuildToastItem();
 // The toasts of a scene: a layer over the canvas's screens with the toast

@@ -6,6 +6,7 @@
 #include "engine/ui/button.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/image.h"
+#include "engine/ui/layout_group.h"
 #include "engine/ui/rect_mask_2d.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/scroll_rect.h"
@@ -205,6 +206,14 @@ engine::RectTransform* BuildPopupFrame(engine::GameObject* root, Varnel::UIManag
     return content;
 }
 
+void AddTwoColumns(engine::RectTransform* rect, engine::Vector2 cellSize, engine::Vector2 spacing) {
+    auto* grid = rect->gameObject()->AddComponent<engine::GridLayoutGroup>();
+    grid->cellSize = cellSize;
+    grid->spacing = spacing;
+    grid->constraint = engine::GridLayoutGroup::Constraint::FixedColumnCount;
+    grid->constraintCount = 2;
+}
+
 std::unique_ptr<engine::GameObject> BuildHomeMenu() {
     auto root = engine::GameObject::CreateDetached<RectTransform>("HomeMenu");
     Stretch(AsRect(root.get()));
@@ -265,6 +274,8 @@ void RegisterScreens() {
     engine::Resources::RegisterTemplate(kToastItem, BuildToastItem);
     engine::Resources::RegisterTemplate(kSettingPopup, BuildSettingPopup);
     engine::Resources::RegisterTemplate(kLanguageItem, BuildLanguageItem);
+    engine::Resources::RegisterTemplate(kSelectMusicCategoryPopup, BuildSelectMusicCategoryPopup);
+    engine::Resources::RegisterTemplate(kSelectSongFirstPlay, BuildSelectSongFirstPlay);
 }
 
 } // namespace MenuTemplates

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/math/vector.h"
+
 #include <memory>
 #include <string>
 
@@ -25,6 +27,8 @@ inline const std::string kSelectSongPopup = "UI/SelectSongPopup";
 inline const std::string kToastItem = "UI/ToastItem";
 inline const std::string kSettingPopup = "UI/SettingPopup";
 inline const std::string kLanguageItem = "UI/LanguageItem";
+inline const std::string kSelectMusicCategoryPopup = "UI/SelectMusicCategoryPopup";
+inline const std::string kSelectSongFirstPlay = "UI/SelectSongFirstPlay";
 
 // Card size and the distance between two cards of the song list.
 inline constexpr float kCardWidth = 960.0f;
@@ -40,12 +44,17 @@ MusicTabBar* BuildMusicTabBar(engine::Transform* parent, float width = 900.0f);
 // content fade and scale in; the close clip's end pops the screen. Gives the
 // content rect, which fills the root.
 engine::RectTransform* BuildPopupFrame(engine::GameObject* root, Varnel::UIManager::BaseUI& ui);
+// Lays the rect's children out in two columns of cells, filled row by row.
+void AddTwoColumns(engine::RectTransform* rect, engine::Vector2 cellSize, engine::Vector2 spacing);
 
 // The home screen: currency bar, tab pages and tab bar.
 std::unique_ptr<engine::GameObject> BuildHomeMenu();
 // The song list popup.
 std::unique_ptr<engine::GameObject> BuildSelectSongPopup();
 void RegisterScreens();
+// The first-run category picker and first-song pick.
+std::unique_ptr<engine::GameObject> BuildSelectMusicCategoryPopup();
+std::unique_ptr<engine::GameObject> BuildSelectSongFirstPlay();
 // The settings popup and its language row.
 std::unique_ptr<engine::GameObject> BuildSettingPopup();
 std::unique_ptr<engine::GameObject> BuildLanguageItem();

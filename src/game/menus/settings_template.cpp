@@ -2,7 +2,6 @@
 #include "engine/resources/resources.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
-#include "engine/ui/layout_group.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/slider.h"
 #include "engine/ui/text.h"
@@ -123,11 +122,7 @@ std::unique_ptr<engine::GameObject> BuildSettingPopup() {
     AddImage(panel, "", Color::FromBytes(14, 8, 40), true);
     AddImage(MakeFullRect("Frame", panel), "Sprites/UI/panel", Color::white());
     RectTransform* list = MakeRect("List", panel, kCentre, {0, 0}, {800, 700});
-    auto* grid = list->gameObject()->AddComponent<engine::GridLayoutGroup>();
-    grid->cellSize = {390, 100};
-    grid->spacing = {16, 16};
-    grid->constraint = engine::GridLayoutGroup::Constraint::FixedColumnCount;
-    grid->constraintCount = 2;
+    AddTwoColumns(list, {390, 100}, {16, 16});
     popup->_languagePanel = panel->gameObject();
     popup->_languageParent = list;
     popup->_languageItem = engine::Resources::LoadTemplate(kLanguageItem);

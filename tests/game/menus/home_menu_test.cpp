@@ -117,8 +117,9 @@ TEST(HomeMenuBase, OncePerInstallScreensOpenOnlyTheFirstTime) {
 TEST(HomeMenuBase, UnbuiltScreensWaitAndTheTabsSwitchPages) {
     MenuWorld menus;
     HomeMenuBase* home = PushHome(menus);
-    // The picker is not built: the flag waits for it.
-    EXPECT_FALSE(menus.data->ShowSelectCategory());
+    // The picker is built: it opened on this first entry and the flag is set.
+    EXPECT_TRUE(menus.data->ShowSelectCategory());
+    EXPECT_TRUE(menus.manager->IsShowing(eUIName::SelectMusicCategoryPopup));
     home->_skinShopBtn->Press();
     EXPECT_TRUE(home->listTab[2]->activeSelf());
     EXPECT_FALSE(home->listTab[0]->activeSelf());

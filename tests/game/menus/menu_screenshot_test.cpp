@@ -73,6 +73,7 @@ TEST(MenuScreenshot, HomeSongListAndToastAreDrawnWhereTheyTakePresses) {
     std::unique_ptr<engine::Window> window = engine::Window::Open(settings);
     ASSERT_NE(window, nullptr);
     engine::UISystem::Install();
+    menus.data->SetShowSelectCategory(true); // a returning player: no first-run picker over the home
     HomeScene::Build();
     menus.manager = CanvasManager::Instance();
     menus.world.StepSeconds(1.0, MenuWorld::kFrameSec);

@@ -107,6 +107,7 @@ std::unique_ptr<engine::GameObject> BuildSelectSongFirstPlay() {
     const std::shared_ptr<const engine::Template> card = engine::Resources::LoadTemplate(kItemSelectSong);
     for (int k = 0; k < static_cast<int>(popup->arrayFirstPlaySong.size()) && card; ++k) {
         engine::GameObject* object = engine::Object::Instantiate(*card, content);
+        object->name = "FirstSong" + std::to_string(k);
         AsRect(object)->SetAnchoredPosition({0.0f, 320.0f - (kCardHeight + 60.0f) * static_cast<float>(k)});
         popup->itemSelectSongs.emplace_back(object->GetComponent<ItemSelectSong>());
     }

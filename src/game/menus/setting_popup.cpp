@@ -187,6 +187,7 @@ void SettingPopup::InitLaguage() {
     if (_listLanguage.empty() && _languageItem && _languageParent) {
         for (int k = 0; k < LanguageCount(); ++k) {
             engine::GameObject* row = engine::Object::Instantiate(*_languageItem, _languageParent.Get());
+            row->name = "Language" + std::to_string(k);
             if (auto* item = row->GetComponent<LanguageItem>()) {
                 item->SetData(k);
                 _listLanguage.emplace_back(item);

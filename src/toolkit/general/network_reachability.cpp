@@ -9,6 +9,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <mutex>
 #include <thread>
 #include <utility>
@@ -47,8 +48,14 @@ public:
         std::call_once(started, [this] {
             value.store(InterfaceReachability());
             worker = std::jthread([this](std::stop_token stop) {
-                while (!stop.stop_requested()) {
-                    std::this_thread::sleep_for(kRefresh);
+                std::mutex mutex;
+                std::condition_variable_any wake;
+                std::unique_lock lock(mutex);
+                // Waking on the stop request lets the process exit without waiting out the pause.
+                while (true) {
+                    wake.wait_for(lock, stop, kRefresh, [] { return false; });
+                    if (stop.stop_requested())
+                        return;
                     value.store(InterfaceReachability());
                 }
             });

@@ -8,12 +8,8 @@
 //                  the song as heard and the level clock over the whole song
 // Usage: bench_play [--quick] [--ringstep PATH] [--song N]   (--quick: logic only)
 
-#include <fcntl.h>
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
-#include <spawn.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -29,78 +25,12 @@
 #include <string>
 #include <vector>
 
-extern char** environ;
+#include "bench/common/game_process.h"
 
 namespace {
 
-namespace fs = std::filesystem;
-
-struct RunResult {
-    int exitCode = -1;
-    double wallSec = 0.0;
-    long peakKb = 0;
-    nlohmann::json report;
-    std::string log;
-};
-
-// Runs the game once in a fresh data folder, with extra environment entries.
-RunResult RunGame(const std::string& binary, std::vector<std::string> args,
-                  const std::vector<std::string>& env) {
-    const fs::path folder = fs::temp_directory_path() / fmt::format("ringstep-bench-{}", ::getpid());
-    fs::remove_all(folder);
-    fs::create_directories(folder);
-    const std::string report = (folder / "report.json").string();
-    const std::string log = (folder / "ringstep.log").string();
-    args.insert(args.begin(), binary);
-    for (const std::string& extra : {std::string("--data-dir"), folder.string() + "/data",
-                                     std::string("--log-file"), log, std::string("--report"), report}) {
-        args.push_back(extra);
-    }
-    std::vector<char*> argv;
-    for (std::string& arg : args) {
-        argv.push_back(arg.data());
-    }
-    argv.push_back(nullptr);
-    std::vector<std::string> environment(env);
-    for (char** entry = environ; *entry != nullptr; ++entry) {
-        environment.emplace_back(*entry);
-    }
-    std::vector<char*> envp;
-    for (std::string& entry : environment) {
-        envp.push_back(entry.data());
-    }
-    envp.push_back(nullptr);
-
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
-    RunResult result;
-    const auto start = std::chrono::steady_clock::now();
-    pid_t pid = 0;
-    if (posix_spawn(&pid, binary.c_str(), &actions, nullptr, argv.data(), envp.data()) != 0) {
-        posix_spawn_file_actions_destroy(&actions);
-        std::cerr << "bench_play: cannot start " << binary << ": " << std::strerror(errno) << "\n";
-        return result;
-    }
-    posix_spawn_file_actions_destroy(&actions);
-    int status = 0;
-    rusage usage{};
-    wait4(pid, &status, 0, &usage);
-    result.wallSec = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    result.peakKb = usage.ru_maxrss;
-    if (std::ifstream file(report); file) {
-        result.report = nlohmann::json::parse(file, nullptr, false);
-    }
-    if (std::ifstream file(log); file) {
-        std::stringstream text;
-        text << file.rdbuf();
-        result.log = text.str();
-    }
-    fs::remove_all(folder);
-    return result;
-}
+using bench::RunGame;
+using bench::RunResult;
 
 std::optional<double> LoggedNumber(const std::string& log, const std::string& pattern) {
     std::smatch match;

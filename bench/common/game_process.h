@@ -1,0 +1,25 @@
+#pragma once
+
+#include <nlohmann/json.hpp>
+
+#include <string>
+#include <vector>
+
+namespace bench {
+
+// One run of the game binary, measured from outside.
+struct RunResult {
+    int exitCode = -1;
+    double wallSec = 0.0;
+    long peakKb = 0;
+    nlohmann::json report; // the --report file, when it was written
+    std::string log;       // the --log-file text
+};
+
+// Runs the game once in a fresh data folder (removed afterwards), with its log
+// and report files there, its console output dropped, and extra environment
+// entries (NAME=VALUE) ahead of this process's own.
+RunResult RunGame(const std::string& binary, std::vector<std::string> args,
+                  const std::vector<std::string>& env);
+
+} // namespace bench

@@ -4,7 +4,9 @@
 //                   too, so this is an upper bound), headless and in a window
 //   list scrolling  frame work median and 99th percentile over a run that
 //                   opens the song list and scrolls it down and up for 6 s,
-//                   in a window (the X display when there is one)
+//                   in a window (the X display when there is one), for a
+//                   returning player (a first run takes the data folder
+//                   through the picks beforehand)
 // Usage: bench_menus [--ringstep PATH] [--runs N]
 
 #include <fmt/format.h>
@@ -35,10 +37,26 @@ std::string Quote(const std::string& text) {
     return "'" + text + "'";
 }
 
-Run RunGame(const std::string& binary, const std::string& script, const std::string& flags) {
+// With firstRunScript, the data folder is first taken through that script
+// headless, and only the second run is measured.
+Run RunGame(const std::string& binary, const std::string& script, const std::string& flags,
+            const char* firstRunScript = nullptr) {
     const fs::path folder = fs::temp_directory_path() / fmt::format("ringstep-menus-bench-{}", ::getpid());
     fs::remove_all(folder);
     fs::create_directories(folder);
+    if (firstRunScript != nullptr) {
+        const std::string first = fmt::format(
+            "{} --headless --no-render --data-dir {} --device-id bench --log-file {} --input-script {} "
+            "> /dev/null 2>&1",
+            Quote(binary), Quote((folder / "data").string()), Quote((folder / "first.log").string()),
+            Quote(firstRunScript));
+        if (std::system(first.c_str()) != 0) {
+            Run failed;
+            failed.exitCode = -2;
+            fs::remove_all(folder);
+            return failed;
+        }
+    }
     const std::string scriptPath = (folder / "run.script").string();
     std::ofstream(scriptPath) << script;
     const std::string logPath = (folder / "ringstep.log").string();
@@ -100,7 +118,7 @@ int main(int argc, char** argv) {
     for (int i = 0; i < 60; ++i)
         scroll += fmt::format("at +0.05 scroll 540 1200 {}\n", i < 30 ? -5 : 5);
     scroll += "at +0.05 quit\n";
-    const Run run = RunGame(binary, scroll, WindowFlags());
+    const Run run = RunGame(binary, scroll, WindowFlags(), FIRST_RUN_SCRIPT);
     const std::regex frames(
         R"(Runtime: (\d+) frames; frame work median ([0-9.]+) ms, 99th percentile ([0-9.]+) ms)");
     std::smatch match;

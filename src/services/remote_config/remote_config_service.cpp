@@ -4,21 +4,19 @@
 #include "engine/core/json_record.h"
 #include "engine/core/log.h"
 #include "engine/loop/player_loop.h"
+#include "engine/net/capped_get.h"
 #include "engine/resources/resources.h"
 #include "engine/routines/main_thread_queue.h"
 #include "services/lifetime/services_state.h"
 
 #include <fmt/format.h>
-#include <httplib.h>
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <atomic>
 #include <cmath>
-#include <condition_variable>
 #include <filesystem>
 #include <memory>
-#include <mutex>
 #include <optional>
 #include <thread>
 #include <utility>
@@ -39,14 +37,6 @@ struct FetchAnswer {
     std::string error;
 };
 
-// Ends a running fetch early: at its deadline, or when the game shuts down.
-// The worker's watch thread waits on it and stops the client's socket.
-struct FetchStop {
-    std::mutex mutex;
-    std::condition_variable changed;
-    bool isCancelled = false;
-};
-
 struct ServiceState {
     RemoteConfigSettings settings;
     Values fetched;
@@ -59,7 +49,8 @@ struct ServiceState {
     std::thread worker;
     // Set by the worker as its last step, so shutdown can wait for it with a bound.
     std::shared_ptr<std::atomic<bool>> isWorkerDone;
-    std::shared_ptr<FetchStop> stop = std::make_shared<FetchStop>();
+    // Ends a running fetch early when the game shuts down.
+    std::shared_ptr<engine::HttpGetStop> stop = std::make_shared<engine::HttpGetStop>();
     // Bumped on every reset, so that a worker's late answer cannot land in a
     // later world.
     int generation = 0;
@@ -72,7 +63,7 @@ void ResetState() {
     if (s.worker.joinable())
         s.worker.join();
     s.isWorkerDone.reset();
-    s.stop = std::make_shared<FetchStop>();
+    s.stop = std::make_shared<engine::HttpGetStop>();
     const int generation = s.generation + 1;
     s.settings = {};
     s.fetched.clear();
@@ -138,88 +129,46 @@ std::optional<double> RetryAfterSec(const std::string& text) {
     return std::clamp(value, 0.0, 86400.0);
 }
 
-FetchAnswer FetchUrl(const std::string& url, const RemoteConfigSettings& settings, FetchStop& stop) {
-    const std::size_t schemeEnd = url.find("://");
-    const std::size_t pathStart = url.find('/', schemeEnd + 3);
-    const std::string origin = pathStart == std::string::npos ? url : url.substr(0, pathStart);
-    const std::string path = pathStart == std::string::npos ? "/" : url.substr(pathStart);
-
-    httplib::Client client(origin);
-    if (!client.is_valid())
-        return Failed("'" + url + "' is not a usable address");
-    const auto timeout = std::chrono::duration<double>(settings.timeoutSec);
-    client.set_connection_timeout(std::chrono::duration_cast<std::chrono::microseconds>(timeout));
-    client.set_read_timeout(std::chrono::duration_cast<std::chrono::microseconds>(timeout));
-    client.set_write_timeout(std::chrono::duration_cast<std::chrono::microseconds>(timeout));
-
-    std::string body;
-    bool isOversize = false;
-    const auto started = std::chrono::steady_clock::now();
-    // The client's time-outs apply to each read; a server dripping a byte at a
-    // time would hold the fetch for ever. A watch thread ends it at the deadline.
-    const auto deadline = started + std::chrono::duration_cast<std::chrono::steady_clock::duration>(timeout);
-    std::atomic<bool> isStopped{false};
-    bool isFinished = false;
-    std::thread watch([&] {
-        std::unique_lock lock(stop.mutex);
-        stop.changed.wait_until(lock, deadline, [&] { return isFinished || stop.isCancelled; });
-        if (!isFinished) {
-            isStopped = true;
-            client.stop();
-        }
-    });
-    const auto endWatch = [&] {
-        {
-            std::lock_guard lock(stop.mutex);
-            isFinished = true;
-        }
-        stop.changed.notify_all();
-        watch.join();
-    };
-    httplib::Result result = client.Get(
-        path, httplib::Headers{{"Accept", "application/json"}}, [](const httplib::Response&) { return true; },
-        [&](const char* data, std::size_t length) {
-            if (isStopped || std::chrono::steady_clock::now() >= deadline)
-                return false;
-            if (body.size() + length > settings.maxBytes) {
-                isOversize = true;
-                return false;
-            }
-            body.append(data, length);
-            return true;
-        });
-    endWatch();
-    if (isOversize)
-        return Failed("the answer from '" + url + "' is larger than " + std::to_string(settings.maxBytes) +
-                      " bytes");
-    if (!result) {
-        const httplib::Error error = result.error();
-        const auto elapsed = std::chrono::steady_clock::now() - started;
-        // A read that fails after the whole time-out is a server that said nothing.
-        if (error == httplib::Error::ConnectionTimeout || isStopped || elapsed >= timeout * 0.9) {
-            FetchAnswer answer =
-                Failed(fmt::format("no answer from '{}' within {} s", url, settings.timeoutSec));
-            answer.outcome = FetchOutcome::TimedOut;
-            return answer;
-        }
-        return Failed("cannot fetch '" + url + "': " + httplib::to_string(error));
+FetchAnswer FetchUrl(const std::string& url, const RemoteConfigSettings& settings,
+                     engine::HttpGetStop& stop) {
+    engine::HttpGetRequest request;
+    engine::SplitUrl(url, &request.origin, &request.path);
+    request.accept = "application/json";
+    request.maxBytes = settings.maxBytes;
+    request.timeoutSec = settings.timeoutSec;
+    request.stop = &stop;
+    engine::HttpGetResult result = engine::CappedGet(request);
+    switch (result.outcome) {
+    case engine::HttpGetOutcome::Unusable:
+        return Failed(fmt::format("'{}' is not a usable address", url));
+    case engine::HttpGetOutcome::Oversize:
+        return Failed(fmt::format("the answer from '{}' is larger than {} bytes", url, settings.maxBytes));
+    case engine::HttpGetOutcome::TimedOut: {
+        FetchAnswer answer = Failed(fmt::format("no answer from '{}' within {} s", url, settings.timeoutSec));
+        answer.outcome = FetchOutcome::TimedOut;
+        return answer;
     }
-    if (result->status == 429) {
+    case engine::HttpGetOutcome::Failed:
+        return Failed(fmt::format("cannot fetch '{}': {}", url, result.error));
+    case engine::HttpGetOutcome::Answered:
+        break;
+    }
+    if (result.status == 429) {
         FetchAnswer answer;
         answer.outcome = FetchOutcome::Throttled;
         answer.throttleSec = settings.throttleSec;
-        if (result->has_header("Retry-After"))
-            answer.throttleSec =
-                RetryAfterSec(result->get_header_value("Retry-After")).value_or(settings.throttleSec);
+        if (result.retryAfter)
+            answer.throttleSec = RetryAfterSec(*result.retryAfter).value_or(settings.throttleSec);
         answer.error = "fetches are throttled";
         return answer;
     }
-    if (result->status != 200)
-        return Failed("'" + url + "' answered HTTP " + std::to_string(result->status));
-    return ParseAnswer(body, "'" + url + "'");
+    if (result.status != 200)
+        return Failed(fmt::format("'{}' answered HTTP {}", url, result.status));
+    return ParseAnswer(result.body, "'" + url + "'");
 }
 
-FetchAnswer FetchFrom(const std::string& source, const RemoteConfigSettings& settings, FetchStop& stop) {
+FetchAnswer FetchFrom(const std::string& source, const RemoteConfigSettings& settings,
+                      engine::HttpGetStop& stop) {
     if (IsHttpUrl(source))
         return FetchUrl(source, settings, stop);
     return FetchFile(source, settings.maxBytes);
@@ -376,11 +325,7 @@ bool RemoteConfigService::Shutdown(double boundSec) {
     ServiceState& s = State();
     if (!s.worker.joinable())
         return true;
-    {
-        std::lock_guard lock(s.stop->mutex);
-        s.stop->isCancelled = true;
-    }
-    s.stop->changed.notify_all();
+    s.stop->Cancel();
     const auto giveUp = std::chrono::steady_clock::now() + std::chrono::duration<double>(boundSec);
     while (!*s.isWorkerDone && std::chrono::steady_clock::now() < giveUp)
         std::this_thread::sleep_for(std::chrono::milliseconds(2));

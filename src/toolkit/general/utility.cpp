@@ -2,6 +2,7 @@
 
 #include "engine/core/platform.h"
 #include "engine/loop/player_loop.h"
+#include "engine/net/capped_get.h"
 #include "engine/objects/game_object.h"
 #include "engine/render/camera.h"
 #include "engine/render/mesh.h"
@@ -14,13 +15,12 @@
 #include "toolkit/lifetime/toolkit_state.h"
 
 #include <arpa/inet.h>
-#include <httplib.h>
+#include <fmt/format.h>
 #include <netdb.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <charconv>
-#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -30,7 +30,7 @@ namespace Varnel {
 namespace {
 
 constexpr std::size_t kSheetMaxBytes = 16u * 1024u * 1024u;
-constexpr auto kSheetTimeout = std::chrono::seconds(10);
+constexpr double kSheetTimeoutSec = 10.0;
 
 std::string& SheetAddress() {
     static std::string address;
@@ -266,41 +266,37 @@ std::string Utility::GetGoogleSheetCSVData(const std::string& fileId, const std:
         engine::Debug::LogError("Utility: no spreadsheet service address is set; no sheet data");
         return "";
     }
-    httplib::Client client(address);
-    if (!client.is_valid()) {
-        engine::Debug::LogError("Utility: '" + address +
-                                "' is not a usable spreadsheet address; no sheet data");
-        return "";
-    }
-    client.set_connection_timeout(kSheetTimeout);
-    client.set_read_timeout(kSheetTimeout);
-    client.set_write_timeout(kSheetTimeout);
-    client.set_follow_location(true);
-    const std::string path =
+    engine::HttpGetRequest request;
+    request.origin = address;
+    request.path =
         "/spreadsheets/d/" + EscapePathPart(fileId) + "/export?format=csv&gid=" + EscapePathPart(sheetId);
-    std::string body;
-    bool isOversize = false;
-    httplib::Result result = client.Get(
-        path, httplib::Headers{{"Accept", "text/csv"}}, [](const httplib::Response&) { return true; },
-        [&](const char* data, size_t length) {
-            if (body.size() + length > kSheetMaxBytes) {
-                isOversize = true;
-                return false;
-            }
-            body.append(data, length);
-            return true;
-        });
-    if (isOversize) {
-        engine::Debug::LogError("Utility: the sheet is larger than " + std::to_string(kSheetMaxBytes) +
-                                " bytes; no sheet data");
+    request.accept = "text/csv";
+    request.maxBytes = kSheetMaxBytes;
+    request.timeoutSec = kSheetTimeoutSec;
+    request.isFollowingRedirects = true;
+    engine::HttpGetResult result = engine::CappedGet(request);
+    switch (result.outcome) {
+    case engine::HttpGetOutcome::Unusable:
+        engine::Debug::LogError(
+            fmt::format("Utility: '{}' is not a usable spreadsheet address; no sheet data", address));
         return "";
-    }
-    if (!result) {
-        engine::Debug::LogError("Utility: sheet download from '" + address +
-                                "' failed: " + httplib::to_string(result.error()) + "; no sheet data");
+    case engine::HttpGetOutcome::Oversize:
+        engine::Debug::LogError(
+            fmt::format("Utility: the sheet is larger than {} bytes; no sheet data", kSheetMaxBytes));
         return "";
+    case engine::HttpGetOutcome::TimedOut:
+        engine::Debug::LogError(
+            fmt::format("Utility: sheet download from '{}' failed: no answer within {} s; no sheet data",
+                        address, kSheetTimeoutSec));
+        return "";
+    case engine::HttpGetOutcome::Failed:
+        engine::Debug::LogError(fmt::format("Utility: sheet download from '{}' failed: {}; no sheet data",
+                                            address, result.error));
+        return "";
+    case engine::HttpGetOutcome::Answered:
+        break;
     }
-    return result->status == 200 ? body : std::string();
+    return result.status == 200 ? result.body : std::string();
 }
 
 std::optional<std::string> Utility::CorrectString(const std::optional<std::string>& input) {

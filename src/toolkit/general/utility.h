@@ -106,7 +106,7 @@ public:
     // Where GetGoogleSheetCSVData sends its request ("https://host" or
     // "http://127.0.0.1:port"); empty until set.
     static void SetSpreadsheetServiceAddress(std::string address);
-    // Blocks until the sheet's CSV export has arrived (10 s time-out, 16 MB
+    // Blocks until the sheet's CSV export has arrived (10 s for the whole download, 16 MB
     // cap). The body on status 200; "" on any other status; "" with an error
     // line on failure. The ids are escaped, so they cannot change the request.
     static std::string GetGoogleSheetCSVData(const std::string& fileId, const std::string& sheetId);

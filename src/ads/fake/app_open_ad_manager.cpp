@@ -57,11 +57,12 @@ void AppOpenAdManager::LoadAd() {
 
 engine::Routine AppOpenAdManager::LoadRoutine() {
     if (adsIds.empty()) {
-        engine::Debug::LogError("AppOpenAdManager: No ads found for placement: " + PlacementName());
+        engine::Debug::LogError(
+            fmt::format("AppOpenAdManager: No ads found for placement: {}", PlacementName()));
         co_return;
     }
     if (indexAdsOpen >= static_cast<int>(adsIds.size())) {
-        engine::Debug::Log("AppOpenAdManager: No ads found for placement: " + PlacementName());
+        engine::Debug::Log(fmt::format("AppOpenAdManager: No ads found for placement: {}", PlacementName()));
         indexAdsOpen = 0;
         if (splAdsShowed) {
             co_await engine::NextFrame{};
@@ -69,7 +70,7 @@ engine::Routine AppOpenAdManager::LoadRoutine() {
         co_await engine::WaitForSecondsRealtime(kWrapPauseSec);
     }
     indexAdsOpen = std::clamp(indexAdsOpen, 0, static_cast<int>(adsIds.size()) - 1);
-    engine::Debug::Log("AppOpenAdManager: Requesting ad:" + PlacementName());
+    engine::Debug::Log(fmt::format("AppOpenAdManager: Requesting ad:{}", PlacementName()));
     engine::Ref<AppOpenAdManager> self(this);
     services::adnetwork::AppOpenAd::Load(adsIds[indexAdsOpen], {}, [self](auto ad, auto error) {
         if (AppOpenAdManager* manager = self.Get()) {
@@ -90,7 +91,8 @@ void AppOpenAdManager::OnLoaded(std::shared_ptr<services::adnetwork::AppOpenAd> 
         }
         return;
     }
-    engine::Debug::Log("AppOpenAdManager: Load ads successfully - placement: " + PlacementName());
+    engine::Debug::Log(
+        fmt::format("AppOpenAdManager: Load ads successfully - placement: {}", PlacementName()));
     ads_open = std::move(ad);
     indexAdsOpen = 0;
     failuresInARow = 0;
@@ -131,13 +133,13 @@ void AppOpenAdManager::ShowAdIfAvailable(std::function<void()> onAdClose) {
         m.appOpenPlacement = AppOpenPlacement::app_open_resume;
         m.LoadAd();
     }));
-    ads_open->OnAdFullScreenContentFailed.Add(
-        with([](AppOpenAdManager& m, const services::adnetwork::AdError& e) {
-            m.SetUpGameForAds(false);
-            engine::Debug::Log("AppOpenAdManager: Failed to present the ad (reason: " + e.message + ")");
-            m.Forget();
-            m.LoadAd();
-        }));
+    ads_open->OnAdFullScreenContentFailed.Add(with([](AppOpenAdManager& m,
+                                                      const services::adnetwork::AdError& e) {
+        m.SetUpGameForAds(false);
+        engine::Debug::Log(fmt::format("AppOpenAdManager: Failed to present the ad (reason: {})", e.message));
+        m.Forget();
+        m.LoadAd();
+    }));
     lastTimeAdShowed = engine::Time::time();
     ads_open->Show();
 }

@@ -141,8 +141,8 @@ void AdmobManager::OnAppOpenLoaded(const AdsIdsGroup& group, std::shared_ptr<App
         LoadAppOpenAd();
         return;
     }
-    engine::Debug::Log(std::string("Debug Admob Appopen : Load ads successfully - placement: ") +
-                       PlacementName(group.placement));
+    engine::Debug::Log(fmt::format("Debug Admob Appopen : Load ads successfully - placement: {}",
+                                   PlacementName(group.placement)));
     _expireTime = MonotonicNow() + kAppOpenValiditySec;
     retryAttemptAppOpen = 0;
     appOpenAdsLoading = false;
@@ -183,8 +183,8 @@ void AdmobManager::OnAppOpenLoaded(const AdsIdsGroup& group, std::shared_ptr<App
     }));
     held.OnAdFullScreenContentFailed.Add(
         WeakHandler<AdmobManager, AdError>(self, [](AdmobManager& m, AdError e) {
-            engine::Debug::LogError("App open ad failed to open full screen content with error : " +
-                                    e.ToString());
+            engine::Debug::LogError(
+                fmt::format("App open ad failed to open full screen content with error : {}", e.ToString()));
             Tracking::TrackingAd(Format::app_open, State::ShowFailed, kAdmob, 0, "None");
             m.appOpenAdShowing = false;
             m.SetUpGameForAds(false);
@@ -227,8 +227,8 @@ void AdmobManager::ShowAdIfAvailable() {
 }
 
 void AdmobManager::OnAppStateChanged(AppState state) {
-    engine::Debug::Log(std::string("App State changed to : ") +
-                       (state == AppState::Foreground ? "Foreground" : "Background"));
+    engine::Debug::Log(fmt::format("App State changed to : {}",
+                                   state == AppState::Foreground ? "Foreground" : "Background"));
     if (state == AppState::Foreground && _isShowAppOpenInResumePosition) {
         ShowAdIfAvailable();
     }

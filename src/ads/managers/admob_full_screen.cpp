@@ -114,8 +114,8 @@ void AdmobManager::OnInterstitialLoaded(const AdsInterIdsGroup& group, std::shar
         LoadInterstitial();
         return;
     }
-    engine::Debug::Log(std::string("Debug InterAds: Load ads successfully - placement: ") +
-                       PlacementName(group.placement));
+    engine::Debug::Log(
+        fmt::format("Debug InterAds: Load ads successfully - placement: {}", PlacementName(group.placement)));
     API::isShowAppOpenOrInterStartGame = true;
     retryAttemptInter = 0;
     interAdsLoading = false;

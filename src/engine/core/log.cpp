@@ -151,7 +151,7 @@ bool SetLogFile(const std::string& path) {
             return true;
         }
     }
-    Debug::LogError("Log: cannot open log file '" + path + "'; logging to the console only");
+    Debug::LogError(fmt::format("Log: cannot open log file '{}'; logging to the console only", path));
     return false;
 }
 

@@ -75,8 +75,7 @@ void RunSystems(LoopPhase phase) {
     const std::vector<System> systems = State().systems[static_cast<size_t>(phase)];
     for (const System& system : systems)
         CallGuarded(
-            "Loop", [&] { return std::string(PhaseName(phase)) + " system '" + system.name + "'"; },
-            system.run);
+            "Loop", [&] { return fmt::format("{} system '{}'", PhaseName(phase), system.name); }, system.run);
 }
 
 struct ResetHook {
@@ -118,9 +117,9 @@ bool CallGuarded(const char* area, const std::function<std::string()>& describe,
         callback();
         return true;
     } catch (const std::exception& e) {
-        Debug::LogError(std::string(area) + ": " + describe() + " threw '" + e.what() + "'; skipped");
+        Debug::LogError(fmt::format("{}: {} threw '{}'; skipped", area, describe(), e.what()));
     } catch (...) {
-        Debug::LogError(std::string(area) + ": " + describe() + " threw; skipped");
+        Debug::LogError(fmt::format("{}: {} threw; skipped", area, describe()));
     }
     return false;
 }
@@ -280,7 +279,7 @@ void ResetHooks::RunAll() {
     }
     const std::vector<ResetHook> hooks = Hooks().hooks;
     for (const ResetHook& hook : hooks)
-        CallGuarded("ResetHooks", "hook '" + hook.name + "'", hook.hook);
+        CallGuarded("ResetHooks", fmt::format("hook '{}'", hook.name), hook.hook);
 }
 
 } // namespace engine

@@ -412,7 +412,7 @@ std::optional<LevelData> ReadLevelFile(const std::string& filePath, std::string*
     if (const std::optional<std::string> bytes = engine::ReadFileBytes(filePath, &problem); !bytes) {
         problem = fmt::format("cannot read the file ({})", problem);
     } else if (const std::optional<nlohmann::json> json = engine::ParseJsonText(*bytes, &problem); !json) {
-        problem = "the file is " + problem;
+        problem = fmt::format("the file is {}", problem);
     } else if (level = ParseLevel(*json, &problem); level) {
         const std::vector<std::string> faults = FindLevelFaults(*level);
         if (faults.empty()) {

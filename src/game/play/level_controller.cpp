@@ -116,7 +116,7 @@ engine::Color LevelController::HexToColor(std::string hex) {
             return engine::Color(color->r, color->g, color->b, 1.0f);
         }
     }
-    engine::Debug::LogError("Invalid Hex Color: " + hex);
+    engine::Debug::LogError(fmt::format("Invalid Hex Color: {}", hex));
     return engine::Color::white();
 }
 
@@ -214,17 +214,18 @@ void LevelController::BuildRegistry() {
     DictionaryController* registry = dictionaryController.Get();
     engine::Transform* steps = parentBac.Get();
     if (registry == nullptr || steps == nullptr) {
-        engine::Debug::LogError("LevelController: no step parent or registry (level '" + gameObject()->name +
-                                "'); the level has no steps");
+        engine::Debug::LogError(
+            fmt::format("LevelController: no step parent or registry (level '{}'); the level has no steps",
+                        gameObject()->name));
         return;
     }
     for (int i = 0; i < static_cast<int>(listTimeStep.size()); ++i) {
         StepController* step =
             i < steps->childCount() ? steps->GetChild(i)->GetComponent<StepController>() : nullptr;
         if (step == nullptr) {
-            engine::Debug::LogError("LevelController: step " + std::to_string(i) +
-                                    " has no StepController (level '" + gameObject()->name +
-                                    "'); step skipped");
+            engine::Debug::LogError(
+                fmt::format("LevelController: step {} has no StepController (level '{}'); step skipped", i,
+                            gameObject()->name));
             continue;
         }
         registry->addToDicStepController(i, step);
@@ -368,8 +369,9 @@ void LevelController::FieldCam(int x) {
     engine::Camera* camera = engine::Camera::main();
     CutsceneGameCamera* gameCamera = camera != nullptr ? camera->GetComponent<CutsceneGameCamera>() : nullptr;
     if (gameCamera == nullptr) {
-        engine::Debug::LogError("LevelController: no main camera with a CutsceneGameCamera (level '" +
-                                gameObject()->name + "'); the cut-scene opens without its shot");
+        engine::Debug::LogError(fmt::format("LevelController: no main camera with a CutsceneGameCamera "
+                                            "(level '{}'); the cut-scene opens without its shot",
+                                            gameObject()->name));
         return;
     }
     gameCamera->InitCam(shot->transform()->localPosition(), static_cast<float>(x));
@@ -426,9 +428,8 @@ void LevelController::KeepSongOnClock() {
         songSync.Update(source->audibleTime(), ClockNow(), engine::Time::unscaledDeltaTime());
     if (correction.seekTo) {
         engine::Debug::LogWarning(
-            "LevelController: the song was " +
-            std::to_string(static_cast<int>((source->audibleTime() - *correction.seekTo) * 1000.0)) +
-            " ms off the clock; set back on it");
+            fmt::format("LevelController: the song was {} ms off the clock; set back on it",
+                        static_cast<int>((source->audibleTime() - *correction.seekTo) * 1000.0)));
         source->SetTime(static_cast<float>(*correction.seekTo));
     }
     source->SetPitch(correction.pitch);

@@ -97,13 +97,13 @@ bool InUnitRange(double value, const std::string& what, std::string* error) {
     if (value >= 0.0 && value <= 1.0) {
         return true;
     }
-    *error = what + ": expected a value from 0 to 1";
+    *error = fmt::format("{}: expected a value from 0 to 1", what);
     return false;
 }
 
 bool ReadFormat(const Json& object, AdFormatSettings& f, const std::string& where, std::string* error) {
     if (!object.is_object()) {
-        *error = where + ": expected an object";
+        *error = fmt::format("{}: expected an object", where);
         return false;
     }
     const bool read =
@@ -130,7 +130,7 @@ bool ReadFormat(const Json& object, AdFormatSettings& f, const std::string& wher
         return false;
     }
     if (f.loadLatencySec < 0 || f.countdownSec < 0 || f.durationSec < 0 || f.expirySec < 0 || f.revenue < 0) {
-        *error = where + ": times and revenue cannot be negative";
+        *error = fmt::format("{}: times and revenue cannot be negative", where);
         return false;
     }
     f.durationSec = std::max(f.durationSec, f.countdownSec);
@@ -191,12 +191,12 @@ bool AdSimulation::ConfigureFromFile(const std::string& path, std::string* error
     }
     if (auto it = root.find("failingAdUnits"); it != root.end()) {
         if (!it->is_array()) {
-            *error = where + "failingAdUnits: expected a list of ad unit ids";
+            *error = fmt::format("{}failingAdUnits: expected a list of ad unit ids", where);
             return false;
         }
         for (const Json& id : *it) {
             if (!id.is_string()) {
-                *error = where + "failingAdUnits: expected a list of ad unit ids";
+                *error = fmt::format("{}failingAdUnits: expected a list of ad unit ids", where);
                 return false;
             }
             s.failingAdUnitIds.insert(id.get<std::string>());
@@ -204,7 +204,7 @@ bool AdSimulation::ConfigureFromFile(const std::string& path, std::string* error
     }
     if (auto it = root.find("formats"); it != root.end()) {
         if (!it->is_object()) {
-            *error = where + "formats: expected an object";
+            *error = fmt::format("{}formats: expected an object", where);
             return false;
         }
         // "all" applies to every format first; a format's own object then overrides it.

@@ -98,9 +98,9 @@ FetchAnswer ParseAnswer(const std::string& text, const std::string& where) {
     std::string error;
     const std::optional<nlohmann::json> json = engine::ParseJsonText(text, &error);
     if (!json)
-        return Failed("the answer from " + where + " is " + error);
+        return Failed(fmt::format("the answer from {} is {}", where, error));
     if (!json->is_object())
-        return Failed("the answer from " + where + " is not a JSON object");
+        return Failed(fmt::format("the answer from {} is not a JSON object", where));
     FetchAnswer answer;
     answer.outcome = FetchOutcome::Success;
     for (auto it = json->begin(); it != json->end(); ++it)
@@ -112,8 +112,8 @@ FetchAnswer FetchFile(const std::string& path, std::size_t maxBytes) {
     std::string error;
     const std::optional<std::string> text = engine::ReadFileBytes(path, &error, maxBytes);
     if (!text)
-        return Failed("cannot read '" + path + "': " + error);
-    return ParseAnswer(*text, "'" + path + "'");
+        return Failed(fmt::format("cannot read '{}': {}", path, error));
+    return ParseAnswer(*text, fmt::format("'{}'", path));
 }
 
 // A Retry-After in seconds, clamped to a day; none when it is not a finite number.
@@ -164,7 +164,7 @@ FetchAnswer FetchUrl(const std::string& url, const RemoteConfigSettings& setting
     }
     if (result.status != 200)
         return Failed(fmt::format("'{}' answered HTTP {}", url, result.status));
-    return ParseAnswer(result.body, "'" + url + "'");
+    return ParseAnswer(result.body, fmt::format("'{}'", url));
 }
 
 FetchAnswer FetchFrom(const std::string& source, const RemoteConfigSettings& settings,
@@ -204,7 +204,8 @@ void ApplyAnswer(FetchAnswer answer, const RemoteConfigService::FetchCallback& d
         break;
     }
     if (task.IsFaulted())
-        engine::Debug::LogWarning("RemoteConfigService: fetch failed (" + task.error + "); values kept");
+        engine::Debug::LogWarning(
+            fmt::format("RemoteConfigService: fetch failed ({}); values kept", task.error));
     if (done)
         engine::CallGuarded("RemoteConfigService", "a fetch completion", [&] { done(task); });
 }
@@ -268,7 +269,7 @@ void RemoteConfigService::FetchAsync(double cacheExpirationSec, FetchCallback do
         try {
             answer = FetchFrom(source, settings, *stop);
         } catch (const std::exception& e) {
-            answer = Failed(std::string("fetch threw: ") + e.what());
+            answer = Failed(fmt::format("fetch threw: {}", e.what()));
         }
         engine::MainThreadQueue::Post(
             [generation, answer = std::move(answer), done = std::move(done)]() mutable {

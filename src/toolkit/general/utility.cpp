@@ -151,8 +151,8 @@ int Utility::GetVersionNumber() {
         int value = 0;
         const auto [end, error] = std::from_chars(it->data(), it->data() + it->size(), value);
         if (error != std::errc() || end != it->data() + it->size()) {
-            engine::Debug::LogWarning("Utility: version part '" + std::string(*it) + "' of '" +
-                                      std::string(version) + "' is not a number; counted as 0");
+            engine::Debug::LogWarning(fmt::format(
+                "Utility: version part '{}' of '{}' is not a number; counted as 0", *it, version));
             value = 0;
         }
         number += value * weight;
@@ -212,7 +212,7 @@ bool Utility::IsAppInstalled(const std::string& bundleID) {
     }
     try {
         if (!services::JavaBridge::HasClass(services::kPlayerActivityClass)) {
-            throw std::runtime_error(std::string("class ") + services::kPlayerActivityClass + " not found");
+            throw std::runtime_error(fmt::format("class {} not found", services::kPlayerActivityClass));
         }
         const services::JavaObject activity =
             services::JavaClass(services::kPlayerActivityClass).CallStaticObject("getContext");
@@ -223,15 +223,15 @@ bool Utility::IsAppInstalled(const std::string& bundleID) {
         if (!packageManager) {
             throw std::runtime_error("no package manager");
         }
-        engine::Debug::Log(" ********LaunchOtherApp " + bundleID);
+        engine::Debug::Log(fmt::format(" ********LaunchOtherApp {}", bundleID));
         if (packageManager.CallObject("getLaunchIntentForPackage", {bundleID})) {
-            engine::Debug::Log("**** exist " + bundleID);
+            engine::Debug::Log(fmt::format("**** exist {}", bundleID));
             return true;
         }
     } catch (const std::exception& e) {
-        engine::Debug::Log(std::string("exception") + e.what());
+        engine::Debug::Log(fmt::format("exception{}", e.what()));
     }
-    engine::Debug::Log("********* null " + bundleID);
+    engine::Debug::Log(fmt::format("********* null {}", bundleID));
     return false;
 }
 
@@ -398,16 +398,15 @@ std::shared_ptr<engine::Mesh> Utility::CreateCube(engine::Vector3 size, bool sav
 }
 
 void Utility::ReportIndex(const char* operation, const char* what, int value, size_t size) {
-    engine::Debug::LogError(std::string("Utility: ") + operation + " with " + what + " " +
-                            std::to_string(value) + " on an array of " + std::to_string(size) +
-                            "; nothing changed");
+    engine::Debug::LogError(fmt::format("Utility: {} with {} {} on an array of {}; nothing changed",
+                                        operation, what, value, size));
 }
 
 void Utility::CopyDeclaredFields(std::type_index type, const void* from, void* to) {
     const std::vector<FieldInfo> fields = ReflectionWrapper::GetFields(type);
     if (fields.empty()) {
-        engine::Debug::LogError(std::string("Utility: CopyComponent of a type that declares no fields (") +
-                                type.name() + "); nothing copied");
+        engine::Debug::LogError(fmt::format(
+            "Utility: CopyComponent of a type that declares no fields ({}); nothing copied", type.name()));
         return;
     }
     for (const FieldInfo& field : fields) {

@@ -16,6 +16,7 @@
 #include "ads/consent/att.h"
 #include "ads/consent/gdpr_popup.h"
 #include "ads/fake/ads_fake.h"
+#include "ads/lifetime/ads_lifetime.h"
 #include "ads/managers/ad_sound_and_time.h"
 #include "ads/managers/admob_manager.h"
 #include "ads/managers/ads_manager.h"
@@ -34,11 +35,6 @@ namespace {
 
 using Varnel::FirebaseService::FirebaseRemote;
 constexpr int kApiCanvasSortingOrder = 850;
-
-const bool kFlagsResetWithWorld = [] {
-    engine::ResetHooks::Register("API flags", [] { API::ResetFlags(); });
-    return true;
-}();
 
 void Answer(const std::function<void(bool)>& onClosed, bool value) {
     if (onClosed) {
@@ -91,7 +87,6 @@ engine::GameObject* ApiCanvas(engine::GameObject* host) {
 } // namespace
 
 API* API::Find() {
-    (void)kFlagsResetWithWorld;
     if (IsInstanceValid()) {
         return Instance();
     }
@@ -785,4 +780,8 @@ void API::ShowAdsFake(FakeAd adsType, std::function<void(bool)> onClosed) {
     if (AdsFake* fake = overlay->GetComponent<AdsFake>()) {
         fake->Init(title, std::move(onClosed), waitSec);
     }
+}
+
+void ads_lifetime::ResetApiFlags() {
+    API::ResetFlags();
 }

@@ -1,20 +1,11 @@
 #include "ads/consent/att.h"
 
 #include "engine/core/player_prefs.h"
-#include "engine/loop/player_loop.h"
 #include "engine/objects/game_object.h"
 
-namespace {
-
-const bool kFlagsResetWithWorld = [] {
-    engine::ResetHooks::Register("ATT flags", [] { ATT::ResetFlags(); });
-    return true;
-}();
-
-} // namespace
+#include "ads/lifetime/ads_lifetime.h"
 
 bool ATT::IsOSReady() {
-    (void)kFlagsResetWithWorld;
     isChecked = true;
     return _isOSready;
 }
@@ -64,4 +55,8 @@ void ATTPopup::NextClick() {
     if (nextAction) {
         nextAction();
     }
+}
+
+void ads_lifetime::ResetAttFlags() {
+    ATT::ResetFlags();
 }

@@ -1,10 +1,10 @@
 #include "ads/consent/canvas_detech_banner.h"
 
-#include "engine/loop/player_loop.h"
 #include "engine/objects/game_object.h"
 #include "engine/ui/rect_transform.h"
 #include "services/ads/ad_overlay.h"
 
+#include "ads/lifetime/ads_lifetime.h"
 #include "toolkit/core/event_dispatcher.h"
 
 #include <any>
@@ -13,11 +13,6 @@ namespace {
 
 bool& LastBannerState() {
     static bool isShown = false;
-    static const bool hooked = [] {
-        engine::ResetHooks::Register("CanvasDetechBanner", [] { LastBannerState() = false; });
-        return true;
-    }();
-    (void)hooked;
     return isShown;
 }
 
@@ -79,4 +74,8 @@ void CanvasDetechBanner::CheckBanner(bool isShow) {
         rect->SetOffsetMax(normalOffsetMax);
         isInset = false;
     }
+}
+
+void ads_lifetime::ResetCanvasDetechBanner() {
+    LastBannerState() = false;
 }

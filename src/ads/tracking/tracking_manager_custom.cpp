@@ -1,9 +1,9 @@
 #include "ads/tracking/tracking_manager_custom.h"
 
-#include "engine/loop/player_loop.h"
 #include "engine/time/time.h"
 #include "services/analytics/attribution_service.h"
 
+#include "ads/lifetime/ads_lifetime.h"
 #include "ads/tracking/tracking_player_state.h"
 #include "sdk/analytics/tracking_manager.h"
 #include "sdk/core/varnel_logger.h"
@@ -25,9 +25,6 @@ struct Context {
 // Lives for the run; a world reset (tests) starts it over.
 Context& TheContext() {
     static Context context;
-    static const bool hooked =
-        (engine::ResetHooks::Register("TrackingManagerCustom", [] { context = {}; }), true);
-    (void)hooked;
     return context;
 }
 
@@ -322,4 +319,8 @@ void TrackingManagerCustom::TrackingMoreGamePubScale(std::string more_game_ad_ta
 
 int TrackingManagerCustom::TimeEvent() {
     return static_cast<int>(engine::Time::realtimeSinceStartup());
+}
+
+void ads_lifetime::ResetTrackingManagerCustom() {
+    TheContext() = {};
 }

@@ -1,14 +1,11 @@
 #include "ads/tracking/tracking_player_state.h"
 
-#include "engine/loop/player_loop.h"
+#include "ads/lifetime/ads_lifetime.h"
 
 namespace {
 
 TrackingPlayerState::Source& TheSource() {
     static TrackingPlayerState::Source source;
-    static const bool hooked =
-        (engine::ResetHooks::Register("TrackingPlayerState", [] { source = {}; }), true);
-    (void)hooked;
     return source;
 }
 
@@ -32,4 +29,8 @@ int TrackingPlayerState::SkinSelectedID() {
 
 int TrackingPlayerState::StepSelectedID() {
     return Read(TheSource().stepSelectedID);
+}
+
+void ads_lifetime::ResetTrackingPlayerState() {
+    TheSource() = {};
 }

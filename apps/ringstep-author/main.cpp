@@ -6,6 +6,7 @@
 #include <CLI/CLI.hpp>
 
 #include <algorithm>
+#include <filesystem>
 #include <iostream>
 
 namespace {
@@ -28,6 +29,36 @@ bool SelectTasks(std::vector<authoring::ContentTask>& tasks, const std::vector<s
     }
     std::erase_if(tasks,
                   [&](const auto& t) { return std::find(only.begin(), only.end(), t.name) == only.end(); });
+    return true;
+}
+
+// remote-keys edits the source tree the content belongs to: the folder that
+// holds the content folder (the build tree's share/ringstep links to it).
+// Fills in the table and the source folder not given; false, with a message,
+// when that tree is not there, as beside an installed program.
+bool FindRemoteSources(const std::string& contentDir, std::string& rows, std::string& source) {
+    if (!rows.empty() && !source.empty()) {
+        return true;
+    }
+    std::error_code ec;
+    const std::filesystem::path root = contentDir.empty()
+                                           ? std::filesystem::path()
+                                           : std::filesystem::weakly_canonical(contentDir, ec).parent_path();
+    const std::filesystem::path defaultRows = root / "src" / "authoring" / "remote" / "remote_rows.json";
+    const std::filesystem::path defaultSource = root / "src" / "game" / "remote";
+    if (root.empty() || (rows.empty() && !std::filesystem::is_regular_file(defaultRows, ec)) ||
+        (source.empty() && !std::filesystem::is_directory(defaultSource, ec))) {
+        std::cerr << "ringstep-author: remote-keys finds no source tree beside the content folder"
+                  << (root.empty() ? std::string() : " ('" + root.string() + "')")
+                  << "; pass --rows FILE and --source DIR\n";
+        return false;
+    }
+    if (rows.empty()) {
+        rows = defaultRows.string();
+    }
+    if (source.empty()) {
+        source = defaultSource.string();
+    }
     return true;
 }
 
@@ -54,10 +85,14 @@ int main(int argc, char** argv) {
                        "validate the committed content; exit 0 only when all of it is valid");
     CLI::App* remoteKeys = app.add_subcommand(
         "remote-keys", "regenerate the remote configuration's records, fields and key list from its table");
-    std::string remoteRows = RINGSTEP_REMOTE_ROWS;
-    std::string remoteSource = RINGSTEP_REMOTE_SOURCE_DIR;
-    remoteKeys->add_option("--rows", remoteRows, "the table of remote keys (JSON)");
-    remoteKeys->add_option("--source", remoteSource, "the folder of the remote configuration's source files");
+    std::string remoteRows;
+    std::string remoteSource;
+    remoteKeys->add_option("--rows", remoteRows,
+                           "the table of remote keys (JSON; default: src/authoring/remote/remote_rows.json "
+                           "beside the content folder)");
+    remoteKeys->add_option("--source", remoteSource,
+                           "the folder of the remote configuration's source files (default: src/game/remote "
+                           "beside the content folder)");
     try {
         app.parse(argc, argv);
     } catch (const CLI::CallForHelp&) {
@@ -72,6 +107,9 @@ int main(int argc, char** argv) {
     }
 
     if (remoteKeys->parsed()) {
+        if (!FindRemoteSources(contentDir, remoteRows, remoteSource)) {
+            return 2;
+        }
         const std::optional<std::vector<RemoteRow>> rows = LoadRemoteRows(remoteRows, std::cerr);
         return rows && RegenerateRemoteSources(*rows, remoteSource, std::cout) ? 0 : 1;
     }

@@ -33,6 +33,7 @@ function(ringstep_tests)
     # Tests of a layer and of the layers above it clear that layer's state
     # with every world through its lifetime list.
     string(REGEX MATCH "/tests/([a-z]+)" layer_path "${CMAKE_CURRENT_SOURCE_DIR}")
+    target_link_libraries(${ARG_NAME} PRIVATE engine_lifetime)
     if(CMAKE_MATCH_1 MATCHES "^(services|toolkit|sdk|game|ads|authoring)$")
         target_link_libraries(${ARG_NAME} PRIVATE services_lifetime)
     endif()

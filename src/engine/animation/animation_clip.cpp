@@ -4,6 +4,7 @@
 #include "engine/core/json_record.h"
 #include "engine/core/log.h"
 #include "engine/core/platform.h"
+#include "engine/lifetime/engine_state.h"
 #include "engine/loop/player_loop.h"
 #include "engine/resources/resources.h"
 
@@ -29,11 +30,6 @@ namespace {
 
 std::map<std::string, std::shared_ptr<const AnimationClip>>& Cache() {
     static std::map<std::string, std::shared_ptr<const AnimationClip>> cache;
-    static const bool hooked = [] {
-        ResetHooks::Register("animation clips", [] { cache.clear(); });
-        return true;
-    }();
-    (void)hooked;
     return cache;
 }
 
@@ -162,3 +158,7 @@ void AnimationClip::ClearCache() {
 }
 
 } // namespace engine
+
+void engine_state::ResetAnimationClips() {
+    engine::Cache().clear();
+}

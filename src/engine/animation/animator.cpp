@@ -1,6 +1,7 @@
 #include "engine/animation/animator.h"
 
 #include "engine/core/log.h"
+#include "engine/lifetime/engine_state.h"
 #include "engine/loop/player_loop.h"
 #include "engine/objects/game_object.h"
 #include "engine/objects/transform.h"
@@ -36,19 +37,7 @@ std::set<std::string>& Reported() {
     return reported;
 }
 
-void EnsureResetHook() {
-    static const bool registered = [] {
-        ResetHooks::Register("animator", [] {
-            Receivers().clear();
-            Reported().clear();
-        });
-        return true;
-    }();
-    (void)registered;
-}
-
 void WarnOnce(const std::string& key, const std::string& message) {
-    EnsureResetHook();
     if (Reported().insert(key).second)
         Debug::LogWarning(message);
 }
@@ -129,7 +118,6 @@ void AnimationEvents::Register(Behaviour* receiver, const std::string& functionN
                                std::function<void(const AnimationEvent&)> method) {
     if (!receiver || !method)
         return;
-    EnsureResetHook();
     Receiver& entry = Receivers()[receiver->GetInstanceID()];
     entry.behaviour = receiver;
     entry.methods[functionName] = std::move(method);
@@ -287,7 +275,6 @@ float Animator::normalizedTime() const {
 }
 
 void Animator::Awake() {
-    EnsureResetHook();
     if (controller && values.empty())
         Rebind();
 }
@@ -456,3 +443,8 @@ void Animator::ApplyPose() {
 }
 
 } // namespace engine
+
+void engine_state::ResetAnimator() {
+    engine::Receivers().clear();
+    engine::Reported().clear();
+}

@@ -1,5 +1,6 @@
 #include "engine/audio/audio_listener.h"
 
+#include "engine/lifetime/engine_state.h"
 #include "engine/loop/player_loop.h"
 
 #include <algorithm>
@@ -14,14 +15,6 @@ std::atomic<float>& Volume() {
     return value;
 }
 
-void EnsureResetWithWorld() {
-    static const bool registered = [] {
-        ResetHooks::Register("AudioListener", [] { Volume().store(1.0f); });
-        return true;
-    }();
-    (void)registered;
-}
-
 } // namespace
 
 float AudioListener::volume() {
@@ -29,8 +22,11 @@ float AudioListener::volume() {
 }
 
 void AudioListener::SetVolume(float value) {
-    EnsureResetWithWorld();
     Volume().store(std::isfinite(value) ? std::clamp(value, 0.0f, 1.0f) : 1.0f, std::memory_order_relaxed);
 }
 
 } // namespace engine
+
+void engine_state::ResetAudioListener() {
+    engine::Volume().store(1.0f);
+}

@@ -3,6 +3,7 @@
 #include "engine/core/file_io.h"
 #include "engine/core/log.h"
 #include "engine/driver/input_script.h"
+#include "engine/lifetime/engine_state.h"
 #include "engine/loop/player_loop.h"
 #include "engine/objects/game_object.h"
 #include "engine/ui/button.h"
@@ -21,8 +22,6 @@ namespace {
 
 UiScreenSource& Source() {
     static UiScreenSource source;
-    static const int hook = ResetHooks::Register("UiInspector", [] { Source() = nullptr; });
-    (void)hook;
     return source;
 }
 
@@ -220,3 +219,7 @@ bool UiInspector::WriteDump(const std::string& path) {
 }
 
 } // namespace engine
+
+void engine_state::ResetUiInspector() {
+    engine::Source() = nullptr;
+}

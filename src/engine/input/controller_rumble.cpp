@@ -1,6 +1,7 @@
 #include "engine/input/controller_rumble.h"
 
 #include "engine/core/log.h"
+#include "engine/lifetime/engine_state.h"
 #include "engine/loop/player_loop.h"
 
 #include <SDL.h>
@@ -13,8 +14,6 @@ namespace {
 
 ControllerRumble::Backend& Current() {
     static ControllerRumble::Backend backend;
-    static const int hook = ResetHooks::Register("controller rumble", [] { backend = nullptr; });
-    (void)hook;
     return backend;
 }
 
@@ -68,3 +67,7 @@ bool ControllerRumble::Play(int durationMs, float low, float high) {
 }
 
 } // namespace engine
+
+void engine_state::ResetControllerRumble() {
+    engine::Current() = nullptr;
+}

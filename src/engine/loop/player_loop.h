@@ -66,7 +66,7 @@ struct LifetimeEntry {
     void (*reset)();
 };
 
-enum class LayerRank { Services = 1, Toolkit = 2, Sdk = 3, Game = 4, Ads = 5 };
+enum class LayerRank { Engine = 0, Services = 1, Toolkit = 2, Sdk = 3, Game = 4, Ads = 5 };
 
 class ResetHooks {
 public:

@@ -1,5 +1,6 @@
 #include "engine/render/sorting_layer.h"
 
+#include "engine/lifetime/engine_state.h"
 #include "engine/loop/player_loop.h"
 
 #include <algorithm>
@@ -18,9 +19,6 @@ std::vector<std::string>& Names() {
 } // namespace
 
 void SortingLayer::SetLayers(std::vector<std::string> namesInOrder) {
-    // A list set by one test world must not leak into the next.
-    static const int resetHook = ResetHooks::Register("sorting layers", [] { Reset(); });
-    (void)resetHook;
     if (std::find(namesInOrder.begin(), namesInOrder.end(), "Default") == namesInOrder.end()) {
         namesInOrder.insert(namesInOrder.begin(), "Default");
     }
@@ -50,3 +48,7 @@ void SortingLayer::Reset() {
 }
 
 } // namespace engine
+
+void engine_state::ResetSortingLayers() {
+    engine::SortingLayer::Reset();
+}

@@ -2,23 +2,27 @@
 
 #include "engine/core/log.h"
 #include "engine/core/platform.h"
+#include "engine/lifetime/engine_state.h"
 #include "engine/loop/player_loop.h"
 #include "engine/resources/resources.h"
 
 #include <map>
 
 namespace engine {
+namespace {
+
+std::map<std::string, std::shared_ptr<SkeletonDataAsset>>& Assets() {
+    static std::map<std::string, std::shared_ptr<SkeletonDataAsset>> assets;
+    return assets;
+}
+
+} // namespace
 
 SkeletonDataAsset::SkeletonDataAsset(std::string resourcePath, float defaultMix, std::vector<MixPair> mixes)
     : defaultMix(defaultMix), mixes(std::move(mixes)), path(std::move(resourcePath)) {}
 
 std::shared_ptr<SkeletonDataAsset> SkeletonDataAsset::Load(const std::string& resourcePath) {
-    static std::map<std::string, std::shared_ptr<SkeletonDataAsset>> assets;
-    static const bool hooked = [] {
-        ResetHooks::Register("skeleton assets", [] { assets.clear(); });
-        return true;
-    }();
-    (void)hooked;
+    auto& assets = Assets();
     auto& asset = assets[resourcePath];
     if (!asset)
         asset = std::make_shared<SkeletonDataAsset>(resourcePath);
@@ -61,3 +65,7 @@ const Animation* AnimationReferenceAsset::GetAnimation() const {
 }
 
 } // namespace engine
+
+void engine_state::ResetSkeletonAssets() {
+    engine::Assets().clear();
+}

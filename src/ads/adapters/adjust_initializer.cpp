@@ -5,6 +5,7 @@
 #include "services/analytics/analytics_service.h"
 
 #include "ads/adapters/adjust_adapter.h"
+#include "ads/lifetime/ads_lifetime.h"
 #include "game/remote/firebase_remote.h"
 #include "sdk/analytics/tracking_manager.h"
 
@@ -23,10 +24,6 @@ struct IdAnswer {
 } // namespace
 
 void AdjustInitializer::Start() {
-    // The id belongs to one run of the game: a new object world starts without it.
-    static const bool hooked =
-        (engine::ResetHooks::Register("AdjustInitializer id", [] { firebaseAppInstanceId.clear(); }), true);
-    (void)hooked;
     auto adapter = std::make_shared<AdjustAdapter>(TrackingManager::Settings());
     if (!adapter->isStarted()) {
         engine::Debug::LogWarning("Adjust: the attribution service did not start; adapter not added");
@@ -60,3 +57,8 @@ engine::Routine AdjustInitializer::WaitGetFirebaseAppInstanceId() {
 }
 
 } // namespace VarnelSDK::Runtime::Analytics::Adapters
+
+// The id belongs to one run of the game: a new object world starts without it.
+void ads_lifetime::ResetAdjustInstanceId() {
+    VarnelSDK::Runtime::Analytics::Adapters::AdjustInitializer::firebaseAppInstanceId.clear();
+}

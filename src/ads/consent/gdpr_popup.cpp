@@ -6,6 +6,7 @@
 #include "engine/time/time.h"
 #include "services/ads/ad_network_sdk.h"
 
+#include "ads/lifetime/ads_lifetime.h"
 #include "ads/managers/ad_sound_and_time.h"
 
 #include <fmt/format.h>
@@ -16,11 +17,6 @@ enum class Flow { NotStarted, Running, Ended };
 
 Flow& FlowState() {
     static Flow flow = Flow::NotStarted;
-    static const bool hooked = [] {
-        engine::ResetHooks::Register("GDPRPopup", [] { FlowState() = Flow::NotStarted; });
-        return true;
-    }();
-    (void)hooked;
     return flow;
 }
 
@@ -77,4 +73,8 @@ void GDPRPopup::Start() {
             FlowState() = Flow::Ended;
         });
     });
+}
+
+void ads_lifetime::ResetGdprFlow() {
+    FlowState() = Flow::NotStarted;
 }

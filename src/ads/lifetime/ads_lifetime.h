@@ -9,6 +9,8 @@
     X(ApiFlags)                                                                                              \
     X(AttFlags)                                                                                              \
     X(CanvasDetechBanner)                                                                                    \
+    X(GdprFlow)                                                                                              \
+    X(AdjustInstanceId)                                                                                      \
     X(TrackingPlayerState)                                                                                   \
     X(TrackingManagerCustom)
 

@@ -1,5 +1,6 @@
 #include "engine/testing/world.h"
 
+#include "ads/adapters/adjust_initializer.h"
 #include "ads/api/api.h"
 #include "ads/consent/att.h"
 #include "ads/tracking/tracking_manager_custom.h"
@@ -9,6 +10,7 @@
 
 namespace {
 
+using Adjust = VarnelSDK::Runtime::Analytics::Adapters::AdjustInitializer;
 using T = TrackingManagerCustom;
 
 // What one run leaves in the ads' run-wide flags and tracking context is gone
@@ -21,6 +23,8 @@ TEST(AdsLifetime, EveryWorldStartsFromCleanAdsState) {
              API::levelStartShowInter = 4;
          },
          [] { return !API::apiStarted && API::levelStartShowInter == 0; }},
+        {"attribution id", [] { Adjust::firebaseAppInstanceId = "id-1"; },
+         [] { return Adjust::firebaseAppInstanceId.empty(); }},
         {"tracking permission", [] { ATT::attTrackingDone = true; }, [] { return !ATT::attTrackingDone; }},
         {"player state source",
          [] {

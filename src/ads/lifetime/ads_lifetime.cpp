@@ -2,16 +2,13 @@
 
 #include "engine/loop/player_loop.h"
 
-#include <vector>
-
 namespace {
 
-#define RINGSTEP_ENTRY(name) engine::LifetimeEntry{#name, ads_lifetime::Reset##name},
-const std::vector<engine::LifetimeEntry> kAdsState = {RINGSTEP_ADS_STATE(RINGSTEP_ENTRY)};
-#undef RINGSTEP_ENTRY
+#define RINGSTEP_LIFETIME_NS ads_lifetime
 
 // Linked as an object into every program and test that uses the ads, so the
 // list is in place before the first world is made.
-const int kRegistered = engine::ResetHooks::RegisterLayer(engine::LayerRank::Ads, "ads", kAdsState);
+const int kRegistered = engine::ResetHooks::RegisterLayer(engine::LayerRank::Ads, "ads",
+                                                          {RINGSTEP_ADS_STATE(RINGSTEP_LIFETIME_ENTRY)});
 
 } // namespace

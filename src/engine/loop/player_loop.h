@@ -66,6 +66,10 @@ struct LifetimeEntry {
     void (*reset)();
 };
 
+// One entry of a layer's written lifetime list: the file that registers the
+// list defines RINGSTEP_LIFETIME_NS as the namespace holding Reset<name>().
+#define RINGSTEP_LIFETIME_ENTRY(name) engine::LifetimeEntry{#name, RINGSTEP_LIFETIME_NS::Reset##name},
+
 enum class LayerRank { Engine = 0, Services = 1, Toolkit = 2, Sdk = 3, Game = 4, Ads = 5 };
 
 class ResetHooks {

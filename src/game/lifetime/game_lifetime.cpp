@@ -2,16 +2,13 @@
 
 #include "engine/loop/player_loop.h"
 
-#include <vector>
-
 namespace {
 
-#define RINGSTEP_ENTRY(name) engine::LifetimeEntry{#name, game_lifetime::Reset##name},
-const std::vector<engine::LifetimeEntry> kGameState = {RINGSTEP_GAME_STATE(RINGSTEP_ENTRY)};
-#undef RINGSTEP_ENTRY
+#define RINGSTEP_LIFETIME_NS game_lifetime
 
 // Linked as an object into every program and test that uses the game, so the
 // list is in place before the first world is made.
-const int kRegistered = engine::ResetHooks::RegisterLayer(engine::LayerRank::Game, "game", kGameState);
+const int kRegistered = engine::ResetHooks::RegisterLayer(engine::LayerRank::Game, "game",
+                                                          {RINGSTEP_GAME_STATE(RINGSTEP_LIFETIME_ENTRY)});
 
 } // namespace

@@ -2,16 +2,13 @@
 
 #include "sdk/lifetime/sdk_state.h"
 
-#include <vector>
-
 namespace {
 
-#define RINGSTEP_ENTRY(name) engine::LifetimeEntry{#name, sdk_state::Reset##name},
-const std::vector<engine::LifetimeEntry> kSdkState = {RINGSTEP_SDK_STATE(RINGSTEP_ENTRY)};
-#undef RINGSTEP_ENTRY
+#define RINGSTEP_LIFETIME_NS sdk_state
 
 // Linked as an object into every program and test that uses the services SDK, so
 // the list is in place before the first world is made.
-const int kRegistered = engine::ResetHooks::RegisterLayer(engine::LayerRank::Sdk, "sdk", kSdkState);
+const int kRegistered = engine::ResetHooks::RegisterLayer(engine::LayerRank::Sdk, "sdk",
+                                                          {RINGSTEP_SDK_STATE(RINGSTEP_LIFETIME_ENTRY)});
 
 } // namespace

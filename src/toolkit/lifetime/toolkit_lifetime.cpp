@@ -2,17 +2,13 @@
 
 #include "toolkit/lifetime/toolkit_state.h"
 
-#include <vector>
-
 namespace {
 
-#define RINGSTEP_ENTRY(name) engine::LifetimeEntry{#name, toolkit_state::Reset##name},
-const std::vector<engine::LifetimeEntry> kToolkitState = {RINGSTEP_TOOLKIT_STATE(RINGSTEP_ENTRY)};
-#undef RINGSTEP_ENTRY
+#define RINGSTEP_LIFETIME_NS toolkit_state
 
 // Linked as an object into every program and test that uses the toolkit, so
 // the list is in place before the first world is made.
-const int kRegistered =
-    engine::ResetHooks::RegisterLayer(engine::LayerRank::Toolkit, "toolkit", kToolkitState);
+const int kRegistered = engine::ResetHooks::RegisterLayer(engine::LayerRank::Toolkit, "toolkit",
+                                                          {RINGSTEP_TOOLKIT_STATE(RINGSTEP_LIFETIME_ENTRY)});
 
 } // namespace

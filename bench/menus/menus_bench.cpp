@@ -113,21 +113,28 @@ int main(int argc, char** argv) {
                                  name, Median(times) * 1000.0, runs);
     }
 
-    std::string scroll = "wait HomeMenu 15\nat +0.5 click PlayBtn\nwait SelectSongPopup 5\nat +0.6 quit\n";
+    std::string scroll = "wait HomeMenu 15\nat +2 click PlayBtn\nwait SelectSongPopup 5\nat +0.6 quit\n";
     scroll.resize(scroll.size() - std::string("at +0.6 quit\n").size());
     for (int i = 0; i < 60; ++i)
         scroll += fmt::format("at +0.05 scroll 540 1200 {}\n", i < 30 ? -5 : 5);
     scroll += "at +0.05 quit\n";
-    const Run run = RunGame(binary, scroll, WindowFlags(), FIRST_RUN_SCRIPT);
+    // No ads and a network that answers: in a window a start-up ad waits for
+    // its close button, and the no-internet panel would cover the list.
+    const Run run = RunGame(binary, scroll, WindowFlags() + " --no-ads --online", FIRST_RUN_SCRIPT);
     const std::regex frames(
-        R"(Runtime: (\d+) frames; frame work median ([0-9.]+) ms, 99th percentile ([0-9.]+) ms)");
+        R"(Runtime: (\d+) frames; frame work median ([0-9.]+) ms, 99th percentile ([0-9.]+) ms)"
+        R"(; without the present median ([0-9.]+) ms, 99th percentile ([0-9.]+) ms)"
+        R"(; main-thread CPU without the present median ([0-9.]+) ms, 99th percentile ([0-9.]+) ms)");
     std::smatch match;
     if (run.exitCode != 0 || !std::regex_search(run.log, match, frames)) {
         std::cerr << "list scrolling: the run failed (exit " << run.exitCode << ")\n";
         return 1;
     }
-    std::cout << fmt::format("list scrolling (window): {} frames, frame work median {} ms, p99 {} ms "
-                             "(aim: p99 under 8 ms; the run's boot frames are counted too)\n",
-                             match[1].str(), match[2].str(), match[3].str());
+    std::cout << fmt::format(
+        "list scrolling (window): {} frames; frame work with the present median {} ms, "
+        "p99 {} ms; without the present median {} ms, p99 {} ms; main-thread CPU median "
+        "{} ms, p99 {} ms (aim: p99 under 8 ms; the run's boot frames are counted too)\n",
+        match[1].str(), match[2].str(), match[3].str(), match[4].str(), match[5].str(), match[6].str(),
+        match[7].str());
     return 0;
 }

@@ -1,6 +1,8 @@
 #include "game/boot/play_watcher.h"
 
+#include "engine/audio/audio_device.h"
 #include "engine/audio/audio_source.h"
+#include "engine/audio/audio_system.h"
 #include "engine/core/log.h"
 #include "engine/loop/player_loop.h"
 #include "engine/time/time.h"
@@ -17,8 +19,11 @@ void PlayWatcher::MeasureAudioDrift() {
     const engine::AudioSource* song = level != nullptr ? level->audioSource.Get() : nullptr;
     // Once the last step is lit the clock only settles the last rings while
     // the song plays on to its end: the gap then means nothing.
-    if (song == nullptr || !song->isPlaying() || engine::Time::timeScale() != 1.0f ||
-        !level->IsClockRunning() || level->listTimeStep.empty() ||
+    // Without a sound device nothing is heard and the song stands still: there
+    // is no gap to measure.
+    const engine::AudioDevice* output = engine::AudioSystem::device();
+    if (output == nullptr || !output->isOpen() || song == nullptr || !song->isPlaying() ||
+        engine::Time::timeScale() != 1.0f || !level->IsClockRunning() || level->listTimeStep.empty() ||
         level->TimeOnSet() >= level->listTimeStep.back()) {
         return;
     }

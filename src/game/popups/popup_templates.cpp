@@ -185,15 +185,15 @@ std::unique_ptr<GameObject> BuildWinPopup() {
     BuildSkinProgress(content, *popup, root->transform());
 
     RectTransform* rows =
-        MakeRect("GroupSelectSong", content, kCentre, {0, -260}, {MenuTemplates::kCardWidth, 560});
+        MakeRect("GroupSelectSong", content, kCentre, {0, -240}, {MenuTemplates::kCardWidth, 560});
     popup->groupSelectSong = rows;
     AddSongRows(*popup, rows, kSuggestedRows);
 
-    popup->homeBtn = MakeIconButton("HomeBtn", content, kCentre, {-400, -700}, {140, 140},
+    popup->homeBtn = MakeIconButton("HomeBtn", content, kCentre, {-400, -585}, {140, 140},
                                     "Sprites/UI/button_round", "Sprites/Icons/home");
-    popup->replayBtn = MakeIconButton("ReplayBtn", content, kCentre, {-240, -700}, {140, 140},
+    popup->replayBtn = MakeIconButton("ReplayBtn", content, kCentre, {-240, -585}, {140, 140},
                                       "Sprites/UI/button_round", "Sprites/Icons/replay");
-    popup->nextSongBtn = MakeWideButton("NextSongBtn", content, {230, -700}, "Sprites/UI/button_green",
+    popup->nextSongBtn = MakeWideButton("NextSongBtn", content, {230, -585}, "Sprites/UI/button_green",
                                         "Sprites/Icons/play", "NEXT");
     engine::Transform* next = popup->nextSongBtn->transform();
     Image* ads = AddImage(MakeRect("IconAds", next, {1.0f, 1.0f}, {-20, -20}, {80, 80}), "Sprites/Icons/ad",
@@ -205,7 +205,8 @@ std::unique_ptr<GameObject> BuildWinPopup() {
     ticket->gameObject()->SetActive(false);
     popup->iconTicket = ticket->gameObject();
     popup->playButtonColors = {Color::white(), kNeonCyan};
-    popup->recordBtn = MakeWideButton("RecordBtn", content, {0, -860}, "Sprites/UI/button_magenta",
+    // The last row stays above the bottom banner strip.
+    popup->recordBtn = MakeWideButton("RecordBtn", content, {0, -730}, "Sprites/UI/button_magenta",
                                       "Sprites/Icons/record", "RECORD");
 
     RectTransform* cover = MakeFullRect("Che", root->transform());

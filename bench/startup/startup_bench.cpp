@@ -2,8 +2,8 @@
 // (so every run is a first launch, consent and first-run picker included):
 //   first frame   process start to the end of the splash's first frame (a one-frame run, exit included)
 //   home          process start to the home screen showing (a script that quits there)
-// A first launch waits out the remote wait for a start-up interstitial (5 s by default) that its
-// level gate never lets load; the "no splash ad" rows time the road without that ad.
+// A first launch is below the start-up interstitial's level gate, so the splash does not wait for
+// one; the "no splash ad" rows time the road with the start-up ad turned off, for comparison.
 // each headless (virtual clock: the 2 s bar runs as fast as the machine allows)
 // and in a window (real time: the X display when there is one, else SDL's dummy
 // video), with ads off and with the default ad simulation.
@@ -51,8 +51,7 @@ int main(int argc, char** argv) {
     const std::filesystem::path script =
         std::filesystem::temp_directory_path() / fmt::format("ringstep-bench-home-{}.txt", ::getpid());
     std::ofstream(script) << "wait HomeMenu 30\nat +0 quit\n";
-    // The default remote rules wait up to 5 s for a start-up interstitial that a first launch never
-    // loads (its level gate is closed); this source turns the start-up ad off to time the rest.
+    // This source turns the start-up ad off: the road without any ad rule, beside the default one.
     const std::filesystem::path noSplashAd =
         std::filesystem::temp_directory_path() / fmt::format("ringstep-bench-remote-{}.json", ::getpid());
     std::ofstream(noSplashAd) << R"({"ApiInfor": {"ShowInterSplash": 0, "ShowAppOpenSplash": false}})";

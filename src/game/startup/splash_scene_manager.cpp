@@ -35,6 +35,18 @@ bool IsStartUpReady() {
     return GameData::allDataLoaded && API::apiStarted && FirebaseRemote::IsFirebaseGetDataCompleted;
 }
 
+// Once the ad rules are read, a closed level gate stays closed for the whole
+// start-up (the player's level does not move here): the managers load nothing
+// behind it and the show is refused at once, so waiting for a load is waiting
+// for nothing. A fresh install stands behind it.
+bool IsInterstitialGateClosed() {
+    return API::adsConfigLoaded && !API::CanShowInter();
+}
+
+bool IsAppOpenGateClosed() {
+    return API::adsConfigLoaded && !API::CanShowAppOpen();
+}
+
 } // namespace
 
 void SplashSceneManager::Start() {
@@ -76,7 +88,8 @@ engine::Routine SplashSceneManager::LoadSceneStart() {
             co_await WaitUntilOrTimeout(
                 [] {
                     AdmobManager* network = AdNetwork();
-                    return API::adsConfigLoaded && network != nullptr && network->IsAppOpenAdAvailable();
+                    return IsAppOpenGateClosed() ||
+                           (API::adsConfigLoaded && network != nullptr && network->IsAppOpenAdAvailable());
                 },
                 maxTimeWaitLoadAppOpenSceneStart);
             co_await WaitLoadingEffect();
@@ -105,7 +118,8 @@ engine::Routine SplashSceneManager::LoadSceneStart() {
         co_await WaitUntilOrTimeout(
             [sourceRef] {
                 AdsManager* live = sourceRef.Get();
-                return API::adsConfigLoaded && live != nullptr && live->IsInterAdReady(true);
+                return IsInterstitialGateClosed() ||
+                       (API::adsConfigLoaded && live != nullptr && live->IsInterAdReady(true));
             },
             maxTimeWaitLoadAdsSceneStart);
         co_await WaitLoadingEffect();

@@ -15,7 +15,8 @@ class AdmobManager;
 // app-open ad, with an interstitial from the ad network or the mediation
 // (the other standing in when one is missing), or with no ad. Each ad is
 // asked for once the loading bar is full, after waiting at most the remote
-// number of seconds for it to load. It then leaves for home with the bottom
+// number of seconds for it to load (no wait when the level gate keeps that
+// format from loading at all). It then leaves for home with the bottom
 // banner. The object outlives the scene so that the resume app-open ad can
 // be reloaded 3 s later. Main thread only; every wait counts real time.
 class SplashSceneManager : public SingletonComponent<SplashSceneManager> {

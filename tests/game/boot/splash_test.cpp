@@ -89,6 +89,8 @@ struct SplashCase {
     int appOpenShowRequests;
     bool appOpenHadAd;
     bool interstitialShown;
+    // Home is asked for by then: no ad wait is sat out for an ad that cannot come.
+    double homeByMaxSec = 20.0;
 };
 
 TEST(SplashSceneManager, EveryStartUpAdBranchReachesHome) {
@@ -111,6 +113,13 @@ TEST(SplashSceneManager, EveryStartUpAdBranchReachesHome) {
          R"("ShowInterSplash": 2, "LevelStartShowInter": 0, "MaxTimeWaitLoadAdsSceneStart": 0)", true, 0.0,
          true, 0, false, false},
         {"no ads", R"("ShowInterSplash": 0, "ShowAppOpenSplash": false)", true, 0.0, false, 0, false, false},
+        // A fresh install is below both level gates: nothing loads, so the bar alone sets the pace.
+        {"interstitial behind the level gate",
+         R"("ShowInterSplash": 2, "LevelStartShowInter": 2, "MaxTimeWaitLoadAdsSceneStart": 5)", false,
+         std::nullopt, false, 0, false, false, 3.0},
+        {"app-open behind the level gate",
+         R"("ShowAppOpenSplash": true, "LevelStartShowAppOpen": 2, "MaxTimeWaitLoadAppOpenSceneStart": 5)",
+         true, std::nullopt, false, 1, false, false, 3.0 + SplashSceneManager::kAfterAppOpenSec},
     };
     for (const SplashCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -147,6 +156,7 @@ TEST(SplashSceneManager, EveryStartUpAdBranchReachesHome) {
             << "home reached";
         EXPECT_TRUE(LoadingPopup::loadingEffectDone);
         EXPECT_GE(homeAskedSec, 2.0) << "never before the bar is full";
+        EXPECT_LT(homeAskedSec, c.homeByMaxSec);
 
         if (network != nullptr) {
             EXPECT_EQ(network->showRequests, c.appOpenShowRequests);

@@ -8,6 +8,7 @@
 #include "engine/ui/button.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/image.h"
+#include "engine/ui/rect_mask_2d.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 
@@ -121,8 +122,11 @@ SkinProgress* BuildSkinProgress(RectTransform* parent, WinPopup& popup, engine::
     progress->step = AddImage(MakeRect("Step", group, kCentre, {-330, 0}, {150, 150}), "", Color::white());
     progress->step->preserveAspect = true;
     // The cover's local y runs from 50 (empty) to 550 (full) in a 600-unit
-    // frame, scaled down into the picture's 180 units.
-    RectTransform* coverFrame = MakeRect("CoverFrame", group, kCentre, {-330, -90}, {180, 180});
+    // frame, scaled down into the picture's 180 units. As it rises it leaves
+    // the picture: the mask keeps it from dimming the tap counts above.
+    RectTransform* pictureMask = MakeRect("PictureMask", group, kCentre, {-330, 0}, {180, 180});
+    pictureMask->gameObject()->AddComponent<engine::RectMask2D>();
+    RectTransform* coverFrame = MakeRect("CoverFrame", pictureMask, kCentre, {0, -90}, {180, 180});
     coverFrame->SetLocalScale({0.3f, 0.3f, 1.0f});
     RectTransform* cover = MakeRect("DimProgress", coverFrame, {0.5f, 0.0f}, {0, 50}, {600, 600});
     cover->SetPivot({0.5f, 0.0f});

@@ -1,9 +1,12 @@
 #include "engine/scenes/scene_manager.h"
 #include "engine/ui/image.h"
+#include "engine/ui/rect_mask_2d.h"
+#include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 
 #include "game/menus/add_item_effect_manager.h"
 #include "game/menus/item_select_song.h"
+#include "game/menus/music_tab_bar.h"
 #include "game/popups/skin_progress.h"
 #include "game/popups/win_popup.h"
 #include "toolkit/core/event_dispatcher.h"
@@ -283,6 +286,51 @@ TEST(SkinProgress, HoldsAfterALossHidesWhenDoneAndClampsStoredValues) {
         }
         EXPECT_FALSE(track->newRewardPop->activeSelf());
     }
+}
+
+// The screen rectangle of a transform that is a rect.
+engine::Rect Bounds(const engine::Transform* transform) {
+    return static_cast<const engine::RectTransform*>(transform)->WorldBounds();
+}
+
+// The part of an object that is drawn: its rect cut by the masks above it.
+engine::Rect DrawnBounds(const engine::Transform* transform) {
+    const engine::Rect own = Bounds(transform);
+    const std::optional<engine::Rect> clip = engine::RectMask2D::ClipFor(transform->gameObject());
+    if (!clip)
+        return own;
+    const float xMin = std::max(own.xMin(), clip->xMin()), yMin = std::max(own.yMin(), clip->yMin());
+    const float xMax = std::min(own.xMax(), clip->xMax()), yMax = std::min(own.yMax(), clip->yMax());
+    return engine::Rect::MinMaxRect(xMin, yMin, std::max(xMin, xMax), std::max(yMin, yMax));
+}
+
+TEST(SkinProgress, CoverDimsTheRewardPictureAndNothingAroundIt) {
+    ResultScene scene;
+    WinPopup* popup = scene.Show();
+    scene.Seconds(2.5); // the tap counts are in and the cover has moved
+    SkinProgress* track = popup->skinProgress.Get();
+    MusicTabBar* bar = popup->musicTabBar.Get();
+    ASSERT_NE(track, nullptr);
+    ASSERT_NE(bar, nullptr);
+    const engine::Rect picture = Bounds(track->skin->transform());
+    for (const int percent : {0, 33, 50, 66, 100}) {
+        SCOPED_TRACE(percent);
+        track->UpdateDim(percent);
+        const engine::Rect cover = DrawnBounds(track->DimProgress.Get());
+        EXPECT_GT(cover.height, 0.0f) << "the cover still dims part of the picture";
+        // The picture sits in its frame; the cover may dim the frame's edge, no further.
+        const float frameEdge = 0.1f * picture.width;
+        EXPECT_GE(cover.yMin(), picture.yMin() - frameEdge);
+        EXPECT_LE(cover.yMax(), picture.yMax() + frameEdge);
+        for (const engine::Ref<engine::GameObject>& tally : {bar->perfect, bar->great, bar->miss}) {
+            ASSERT_TRUE(tally && tally->activeInHierarchy());
+            for (int i = 0; i < tally->transform()->childCount(); ++i)
+                EXPECT_FALSE(cover.Overlaps(Bounds(tally->transform()->GetChild(i))))
+                    << tally->name << "/" << tally->transform()->GetChild(i)->gameObject()->name
+                    << " is dimmed";
+        }
+    }
+    scene.world.ExpectNoErrors();
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "engine/time/time.h"
 
 #include "ads/api/api.h"
+#include "ads/managers/ad_id_groups.h"
 #include "ads/managers/ad_sound_and_time.h"
 #include "ads/managers/admob_manager.h"
 #include "ads/managers/weak_handler.h"
@@ -49,18 +50,11 @@ bool AdmobManager::CanLoadAppOpen() const {
 }
 
 std::optional<AdsIdsGroup> AdmobManager::FindIdAdAppOpen() {
-    int startGroup = -1;
-    int resumeGroup = -1;
-    for (int i = 0; i < static_cast<int>(appOpenAdIds.size()); ++i) {
-        const AdsIdsGroup& group = appOpenAdIds[i];
-        const bool isStart = group.placement == AppOpenPlacement::app_open_ads;
-        if (group.adsIds.empty()) {
-            engine::Debug::LogError(isStart ? "Ad Unit Id App Open Start Game is Null"
-                                            : "Ad Unit Id App Open Resume Game is Null");
-            continue;
-        }
-        (isStart ? startGroup : resumeGroup) = i;
-    }
+    const UsableIdGroups usable = FindUsableIdGroups(appOpenAdIds, AppOpenPlacement::app_open_ads,
+                                                     "Ad Unit Id App Open Start Game is Null",
+                                                     "Ad Unit Id App Open Resume Game is Null");
+    const int startGroup = usable.start;
+    const int resumeGroup = usable.other;
     const auto* remote = Varnel::FirebaseService::FirebaseRemote::IsInstanceValid()
                              ? Varnel::FirebaseService::FirebaseRemote::Instance()
                              : nullptr;
@@ -118,17 +112,11 @@ void AdmobManager::LoadAppOpenAdInit() {
         appOpenAdsLoading = false;
         return;
     }
-    if (indexAdsOpen >= static_cast<int>(unitIdAppOpen->adsIds.size())) {
-        indexAdsOpen = 0;
-    }
-    engine::Ref<AdmobManager> self(this);
-    AppOpenAd::Load(
-        unitIdAppOpen->adsIds[indexAdsOpen], AdRequest{},
-        [self, group = *unitIdAppOpen](std::shared_ptr<AppOpenAd> ad, std::optional<AdError> error) {
-            if (AdmobManager* manager = self.Get()) {
-                manager->OnAppOpenLoaded(group, std::move(ad), std::move(error));
-            }
-        });
+    LoadFullScreenAt<AppOpenAd>(unitIdAppOpen->adsIds, indexAdsOpen,
+                                [group = *unitIdAppOpen](AdmobManager& manager, std::shared_ptr<AppOpenAd> ad,
+                                                         std::optional<AdError> error) {
+                                    manager.OnAppOpenLoaded(group, std::move(ad), std::move(error));
+                                });
 }
 
 void AdmobManager::OnAppOpenLoaded(const AdsIdsGroup& group, std::shared_ptr<AppOpenAd> ad,
@@ -151,13 +139,7 @@ void AdmobManager::OnAppOpenLoaded(const AdsIdsGroup& group, std::shared_ptr<App
 
     engine::Ref<AdmobManager> self(this);
     AppOpenAd& held = *appOpenAd;
-    std::weak_ptr<AppOpenAd> weak = appOpenAd;
-    held.OnAdPaid.Add(WeakHandler<AdmobManager, services::PaidValue>(
-        self, [weak](AdmobManager& m, services::PaidValue value) {
-            if (std::shared_ptr<AppOpenAd> paid = weak.lock()) {
-                m.ReportPaid(Format::app_open, value, paid->GetResponseInfo());
-            }
-        }));
+    ReportPaidOf(appOpenAd, Format::app_open);
     held.OnAdImpressionRecorded.Add(WeakHandler<AdmobManager>(
         self, [](AdmobManager&) { engine::Debug::Log("App open ad recorded an impression."); }));
     held.OnAdClicked.Add(WeakHandler<AdmobManager>(self, [](AdmobManager&) {

@@ -2,6 +2,7 @@
 #include "engine/core/log.h"
 
 #include "ads/api/api.h"
+#include "ads/managers/ad_id_groups.h"
 #include "ads/managers/admob_manager.h"
 #include "ads/managers/weak_handler.h"
 #include "game/remote/firebase_remote.h"
@@ -29,18 +30,11 @@ int NextIndex(int index, int count) {
 } // namespace
 
 std::optional<AdsInterIdsGroup> AdmobManager::FindIdAdInterstitial() {
-    int startGroup = -1;
-    int inGameGroup = -1;
-    for (int i = 0; i < static_cast<int>(interstitialIDs.size()); ++i) {
-        const AdsInterIdsGroup& group = interstitialIDs[i];
-        const bool isStart = group.placement == InterPlace::inter_start_game;
-        if (group.adsIds.empty()) {
-            engine::Debug::LogError(isStart ? "Ad Unit Id Interstitial Start Game is Null"
-                                            : "Ad Unit Id Interstitial In Game is Null");
-            continue;
-        }
-        (isStart ? startGroup : inGameGroup) = i;
-    }
+    const UsableIdGroups usable = FindUsableIdGroups(interstitialIDs, InterPlace::inter_start_game,
+                                                     "Ad Unit Id Interstitial Start Game is Null",
+                                                     "Ad Unit Id Interstitial In Game is Null");
+    const int startGroup = usable.start;
+    const int inGameGroup = usable.other;
     const auto* remote = Varnel::FirebaseService::FirebaseRemote::IsInstanceValid()
                              ? Varnel::FirebaseService::FirebaseRemote::Instance()
                              : nullptr;
@@ -91,16 +85,11 @@ void AdmobManager::LoadInterstitialInit() {
         engine::Debug::Log("Debug InterAds: Admob InterstitialIDs is EMPTY!!!");
         return;
     }
-    if (currentInterIndexID >= static_cast<int>(group->adsIds.size())) {
-        currentInterIndexID = 0;
-    }
-    engine::Ref<AdmobManager> self(this);
-    InterstitialAd::Load(
-        group->adsIds[currentInterIndexID], AdRequest{},
-        [self, placed = *group](std::shared_ptr<InterstitialAd> ad, std::optional<AdError> error) {
-            if (AdmobManager* manager = self.Get()) {
-                manager->OnInterstitialLoaded(placed, std::move(ad), std::move(error));
-            }
+    LoadFullScreenAt<InterstitialAd>(
+        group->adsIds, currentInterIndexID,
+        [placed = *group](AdmobManager& manager, std::shared_ptr<InterstitialAd> ad,
+                          std::optional<AdError> error) {
+            manager.OnInterstitialLoaded(placed, std::move(ad), std::move(error));
         });
 }
 
@@ -132,13 +121,7 @@ void AdmobManager::OnInterstitialLoaded(const AdsInterIdsGroup& group, std::shar
             m.HandleInterAdsId();
             m.InterAdShowFailEvent(kAdmob, "admob", e.ToString());
         }));
-    std::weak_ptr<InterstitialAd> weak = interstitial;
-    held.OnAdPaid.Add(WeakHandler<AdmobManager, services::PaidValue>(
-        self, [weak](AdmobManager& m, services::PaidValue value) {
-            if (std::shared_ptr<InterstitialAd> paid = weak.lock()) {
-                m.ReportPaid(Format::interstitial, value, paid->GetResponseInfo());
-            }
-        }));
+    ReportPaidOf(interstitial, Format::interstitial);
 }
 
 void AdmobManager::ShowAdsInterstitial(Callback callback, Callback displayedCallBack,
@@ -173,16 +156,11 @@ void AdmobManager::LoadRewardAdInit() {
         engine::Debug::LogError("Admob RewardVideoIDs is EMPTY!!!");
         return;
     }
-    if (currentRewardIndexID >= static_cast<int>(rewardVideoIDs.size())) {
-        currentRewardIndexID = 0;
-    }
-    engine::Ref<AdmobManager> self(this);
-    RewardedAd::Load(rewardVideoIDs[currentRewardIndexID], AdRequest{},
-                     [self](std::shared_ptr<RewardedAd> ad, std::optional<AdError> error) {
-                         if (AdmobManager* manager = self.Get()) {
-                             manager->OnRewardedLoaded(std::move(ad), std::move(error));
-                         }
-                     });
+    LoadFullScreenAt<RewardedAd>(
+        rewardVideoIDs, currentRewardIndexID,
+        [](AdmobManager& manager, std::shared_ptr<RewardedAd> ad, std::optional<AdError> error) {
+            manager.OnRewardedLoaded(std::move(ad), std::move(error));
+        });
 }
 
 void AdmobManager::OnRewardedLoaded(std::shared_ptr<RewardedAd> ad, std::optional<AdError> error) {
@@ -208,11 +186,16 @@ void AdmobManager::OnRewardedLoaded(std::shared_ptr<RewardedAd> ad, std::optiona
         self, [](AdmobManager& m, AdError e) { m.RewardAdShowFailedEvent(kAdmob, "admob", e.ToString()); }));
     held.OnAdFullScreenContentClosed.Add(
         WeakHandler<AdmobManager>(self, [](AdmobManager& m) { m.RewardAdCloseEvent(kAdmob, "admob"); }));
-    std::weak_ptr<RewardedAd> weak = rewardedAd;
-    held.OnAdPaid.Add(WeakHandler<AdmobManager, services::PaidValue>(
-        self, [weak](AdmobManager& m, services::PaidValue value) {
-            if (std::shared_ptr<RewardedAd> paid = weak.lock()) {
-                m.ReportPaid(Format::rewarded, value, paid->GetResponseInfo());
+    ReportPaidOf(rewardedAd, Format::rewarded);
+}
+
+void AdmobManager::ReportPaidOf(const std::shared_ptr<FullScreenAd>& ad, AdFormat format) {
+    // Held weakly: a paid event that comes after the ad is dropped reports nothing.
+    std::weak_ptr<FullScreenAd> weak = ad;
+    ad->OnAdPaid.Add(WeakHandler<AdmobManager, services::PaidValue>(
+        engine::Ref<AdmobManager>(this), [weak, format](AdmobManager& m, services::PaidValue value) {
+            if (std::shared_ptr<FullScreenAd> paid = weak.lock()) {
+                m.ReportPaid(format, value, paid->GetResponseInfo());
             }
         }));
 }

@@ -153,6 +153,15 @@ private:
     void ForgetCollapsibleBanner();
     void ReportPaid(AdFormat format, const services::PaidValue& value,
                     const services::adnetwork::ResponseInfo& info);
+    // Loads the full-screen ad of type TAd (the SDK's interstitial, rewarded
+    // or app-open ad) at index of ids, starting again at the first id when
+    // the index is past the end, and hands the answer to onLoaded while this
+    // manager lives. The formats differ only in the ids, the index and what
+    // they do with the answer.
+    template <class TAd, class TOnLoaded>
+    void LoadFullScreenAt(const std::vector<std::string>& ids, int& index, TOnLoaded onLoaded);
+    // Reports the paid events of a loaded full-screen ad as revenue of format.
+    void ReportPaidOf(const std::shared_ptr<services::adnetwork::FullScreenAd>& ad, AdFormat format);
     void OnInterstitialLoaded(const AdsInterIdsGroup& group,
                               std::shared_ptr<services::adnetwork::InterstitialAd> ad,
                               std::optional<services::adnetwork::AdError> error);
@@ -168,3 +177,18 @@ private:
     bool appOpenAdShowing = false;
     bool hasStoppedGame = false;
 };
+
+template <class TAd, class TOnLoaded>
+void AdmobManager::LoadFullScreenAt(const std::vector<std::string>& ids, int& index, TOnLoaded onLoaded) {
+    if (index >= static_cast<int>(ids.size())) {
+        index = 0;
+    }
+    engine::Ref<AdmobManager> self(this);
+    TAd::Load(ids[index], services::adnetwork::AdRequest{},
+              [self, onLoaded = std::move(onLoaded)](std::shared_ptr<TAd> ad,
+                                                     std::optional<services::adnetwork::AdError> error) {
+                  if (AdmobManager* manager = self.Get()) {
+                      onLoaded(*manager, std::move(ad), std::move(error));
+                  }
+              });
+}

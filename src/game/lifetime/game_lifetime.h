@@ -10,7 +10,9 @@
     X(FirebaseRemote)                                                                                        \
     X(PlayScreenHooks)                                                                                       \
     X(HudServices)                                                                                           \
-    X(PlayReport)
+    X(PlayReport)                                                                                            \
+    X(MenuAds)                                                                                               \
+    X(LoadingFlags)
 
 namespace game_lifetime {
 #define RINGSTEP_DECLARE_RESET(name) void Reset##name();

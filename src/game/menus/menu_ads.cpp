@@ -1,14 +1,15 @@
 #include "game/menus/menu_ads.h"
 
-#include "engine/loop/player_loop.h"
-
 #include "ads/api/api.h"
+#include "game/lifetime/game_lifetime.h"
 
 MenuAds& MenuAds::Get() {
     static MenuAds& hooks = *new MenuAds;
-    static const int reset = engine::ResetHooks::Register("MenuAds", [] { hooks = MenuAds{}; });
-    (void)reset;
     return hooks;
+}
+
+void game_lifetime::ResetMenuAds() {
+    MenuAds::Get() = MenuAds{};
 }
 
 void MenuAds::ShowReward(Answer onClosed, ButtonName buttonName) {

@@ -1,9 +1,10 @@
 #include "game/startup/loading_popup.h"
 
-#include "engine/loop/player_loop.h"
 #include "engine/time/time.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
+
+#include "game/lifetime/game_lifetime.h"
 
 #include <algorithm>
 #include <cmath>
@@ -37,21 +38,13 @@ engine::Routine Run(engine::Ref<engine::Image> bar, engine::Ref<engine::Text> te
 
 } // namespace FakeLoading
 
-namespace {
-
 // Both flags are per process; a new test world counts as a new process.
-void ResetFlagsWithWorld() {
-    static const int hook = engine::ResetHooks::Register("LoadingFlags", [] {
-        LoadingPopup::loadingEffectDone = false;
-        SplashMenu::loadingEffectDone = false;
-    });
-    (void)hook;
+void game_lifetime::ResetLoadingFlags() {
+    LoadingPopup::loadingEffectDone = false;
+    SplashMenu::loadingEffectDone = false;
 }
 
-} // namespace
-
 void LoadingPopup::Start() {
-    ResetFlagsWithWorld();
     if (engine::Image* bar = progress.Get())
         bar->SetFillAmount(0.0f);
     StartCoroutine(FakeLoading::Run(progress, textProgress, loadingEffectDone));
@@ -62,7 +55,6 @@ void LoadingPopup::UpdatePercent(float percent) {
 }
 
 void SplashMenu::Start() {
-    ResetFlagsWithWorld();
     if (engine::Image* bar = loadingFillImage.Get())
         bar->SetFillAmount(0.0f);
     StartCoroutine(FakeLoading::Run(loadingFillImage, {}, loadingEffectDone));

@@ -14,7 +14,8 @@
     X(MenuMusic)                                                                                             \
     X(NetworkStatus)                                                                                         \
     X(Utility)                                                                                               \
-    X(Vibration)
+    X(Vibration)                                                                                             \
+    X(DisplayedCounters)
 
 namespace toolkit_state {
 #define RINGSTEP_DECLARE_RESET(name) void Reset##name();

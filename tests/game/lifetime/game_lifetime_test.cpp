@@ -1,6 +1,8 @@
 #include "engine/testing/world.h"
 
+#include "game/menus/menu_ads.h"
 #include "game/remote/firebase_remote.h"
+#include "game/startup/loading_popup.h"
 #include "game/state/game_data.h"
 
 #include <gtest/gtest.h>
@@ -22,6 +24,15 @@ TEST(GameLifetime, EveryWorldStartsFromCleanGameState) {
          [] {
              return !FirebaseRemote::IsFirebaseInitCompleted && !FirebaseRemote::IsFirebaseGetDataCompleted;
          }},
+        // Raised without any loading bar having run in that world.
+        {"loading bar done",
+         [] {
+             LoadingPopup::loadingEffectDone = true;
+             SplashMenu::loadingEffectDone = true;
+         },
+         [] { return !LoadingPopup::loadingEffectDone && !SplashMenu::loadingEffectDone; }},
+        {"menu ad stand-ins", [] { MenuAds::Get().showReward = [](MenuAds::Answer, MenuAds::ButtonName) {}; },
+         [] { return !MenuAds::Get().showReward; }},
     });
 }
 

@@ -3,6 +3,7 @@
 #include "toolkit/general/utility.h"
 #include "toolkit/scenes/scene_load_hooks.h"
 #include "toolkit/timescale/time_manager.h"
+#include "toolkit/ui/displayed_counters.h"
 
 #include <gtest/gtest.h>
 
@@ -13,6 +14,8 @@ namespace {
 TEST(ToolkitLifetime, EveryWorldStartsFromCleanToolkitState) {
     engine::testing::ExpectEachWorldStartsClean({
         {"time manager pause", [] { TimeManager::isPause = true; }, [] { return !TimeManager::isPause; }},
+        {"displayed counters", [] { DisplayedCounters::Get().coinFake = [] { return 7; }; },
+         [] { return !DisplayedCounters::Get().coinFake; }},
         {"utility caches",
          [] {
              Varnel::Utility::sVersionNumber = 7;

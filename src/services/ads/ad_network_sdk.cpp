@@ -4,6 +4,7 @@
 #include "engine/loop/player_loop.h"
 #include "services/ads/ad_overlay.h"
 #include "services/ads/simulated_banner.h"
+#include "services/lifetime/services_state.h"
 
 namespace services::adnetwork {
 namespace {
@@ -22,21 +23,6 @@ struct NetworkState {
 NetworkState& State() {
     static auto* state = new NetworkState();
     return *state;
-}
-
-void EnsureWired() {
-    static const bool wired = [] {
-        engine::ResetHooks::Register("AdNetworkSdk", [] {
-            NetworkState& state = State();
-            state.isMainThreadEvents = false;
-            state.isInitialised = false;
-            state.isInitialising = false;
-            state.appState.Clear();
-            state.pauseListener = 0;
-        });
-        return true;
-    }();
-    (void)wired;
 }
 
 template <class Ad>
@@ -58,7 +44,6 @@ void LoadAs(AdFormat format, const std::string& adUnitId,
 } // namespace
 
 void MobileAds::SetRaiseAdEventsOnMainThread(bool value) {
-    EnsureWired();
     State().isMainThreadEvents = value;
 }
 
@@ -67,7 +52,6 @@ bool MobileAds::raiseAdEventsOnMainThread() {
 }
 
 void MobileAds::Initialize(std::function<void(InitializationStatus)> onInitialized) {
-    EnsureWired();
     if (!AdSimulation::settings().isAdNetworkInitialising) {
         return;
     }
@@ -85,7 +69,6 @@ bool MobileAds::isInitialized() {
 }
 
 int AppStateEventNotifier::AddListener(std::function<void(AppState)> listener) {
-    EnsureWired();
     NetworkState& state = State();
     if (state.pauseListener == 0) {
         state.pauseListener = engine::PlayerLoop::AddPauseListener([](bool paused) {
@@ -277,11 +260,6 @@ struct ConsentState {
 
 ConsentState& State() {
     static ConsentState state;
-    static const bool wired = [] {
-        engine::ResetHooks::Register("ConsentInformation", [] { State().status = ConsentStatus::Unknown; });
-        return true;
-    }();
-    (void)wired;
     return state;
 }
 
@@ -365,3 +343,16 @@ void ConsentForm::LoadAndShowConsentFormIfRequired(
 }
 
 } // namespace services::consent
+
+void services_state::ResetAdNetworkSdk() {
+    services::adnetwork::NetworkState& state = services::adnetwork::State();
+    state.isMainThreadEvents = false;
+    state.isInitialised = false;
+    state.isInitialising = false;
+    state.appState.Clear();
+    state.pauseListener = 0;
+}
+
+void services_state::ResetConsentInformation() {
+    services::consent::State().status = services::consent::ConsentStatus::Unknown;
+}

@@ -4,6 +4,7 @@
 #include "engine/core/json_record.h"
 #include "engine/loop/player_loop.h"
 #include "engine/time/time.h"
+#include "services/lifetime/services_state.h"
 
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
@@ -41,13 +42,6 @@ void EnsureWired() {
     static const bool wired = [] {
         engine::PlayerLoop::AddSystem(engine::LoopPhase::PreUpdate, "AdSimulation",
                                       [] { AdSimulation::Pump(); });
-        engine::ResetHooks::Register("AdSimulation", [] {
-            SimulationState& state = State();
-            std::lock_guard lock(state.mutex);
-            state.pending.clear();
-            state.settings = {};
-            state.random.seed(state.settings.seed);
-        });
         return true;
     }();
     (void)wired;
@@ -314,3 +308,11 @@ void AdSimulation::Pump() {
 }
 
 } // namespace services
+
+void services_state::ResetAdSimulation() {
+    services::SimulationState& state = services::State();
+    std::lock_guard lock(state.mutex);
+    state.pending.clear();
+    state.settings = {};
+    state.random.seed(state.settings.seed);
+}

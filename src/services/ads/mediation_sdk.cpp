@@ -1,9 +1,9 @@
 #include "services/ads/mediation_sdk.h"
 
-#include "engine/loop/player_loop.h"
 #include "services/ads/ad_simulation.h"
 #include "services/ads/simulated_ad.h"
 #include "services/ads/simulated_banner.h"
+#include "services/lifetime/services_state.h"
 
 #include <memory>
 
@@ -36,19 +36,6 @@ struct AgentState {
 AgentState& State() {
     static auto* state = new AgentState();
     return *state;
-}
-
-void EnsureWired() {
-    static const bool wired = [] {
-        engine::ResetHooks::Register("MediationAgent", [] {
-            AgentState& state = State();
-            AdSimulation::Cancel(state.interstitialLoad);
-            AdSimulation::Cancel(state.rewardedLoad);
-            state = AgentState{};
-        });
-        return true;
-    }();
-    (void)wired;
 }
 
 AdInfo Info(const std::string& unit) {
@@ -132,12 +119,10 @@ void ShowFullScreen(AdFormat format) {
 } // namespace
 
 MediationEvents& Agent::Events() {
-    EnsureWired();
     return State().events;
 }
 
 void Agent::Init(const std::string& appKey, const std::vector<AdUnit>& adUnits) {
-    EnsureWired();
     (void)adUnits;
     AgentState& state = State();
     if (state.isStarted || appKey.empty() || !AdSimulation::settings().isMediationInitialising) {
@@ -280,3 +265,10 @@ void Agent::ShowRewardedVideo() {
 }
 
 } // namespace services::mediation
+
+void services_state::ResetMediationAgent() {
+    services::mediation::AgentState& state = services::mediation::State();
+    services::AdSimulation::Cancel(state.interstitialLoad);
+    services::AdSimulation::Cancel(state.rewardedLoad);
+    state = services::mediation::AgentState{};
+}

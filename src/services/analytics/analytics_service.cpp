@@ -7,6 +7,7 @@
 #include "engine/time/time.h"
 #include "services/analytics/json_lines_file.h"
 #include "services/analytics/later_queue.h"
+#include "services/lifetime/services_state.h"
 
 #include <fmt/format.h>
 
@@ -39,19 +40,11 @@ ServiceState& State() {
     return state;
 }
 
-// Wires the stand-in into the frame loop and the world reset, once.
+// Wires the stand-in into the frame loop, once.
 void EnsureWired() {
     static const bool wired = [] {
         engine::PlayerLoop::AddSystem(engine::LoopPhase::Update, "AnalyticsService",
                                       [] { AnalyticsService::Pump(); });
-        engine::ResetHooks::Register("AnalyticsService", [] {
-            ServiceState& state = State();
-            std::lock_guard lock(state.mutex);
-            state.settings = {};
-            state.isCollectionEnabled = false;
-            state.pending.clear();
-            state.file = JsonLinesFile(kArea);
-        });
         return true;
     }();
     (void)wired;
@@ -197,3 +190,12 @@ std::vector<nlohmann::ordered_json> AnalyticsService::ReadRecords() {
 }
 
 } // namespace services
+
+void services_state::ResetAnalyticsService() {
+    services::ServiceState& state = services::State();
+    std::lock_guard lock(state.mutex);
+    state.settings = {};
+    state.isCollectionEnabled = false;
+    state.pending.clear();
+    state.file = services::JsonLinesFile(services::kArea);
+}

@@ -1,8 +1,8 @@
 #include "services/analytics/attribution_sdk.h"
 
 #include "engine/core/log.h"
-#include "engine/loop/player_loop.h"
 #include "services/analytics/later_queue.h"
+#include "services/lifetime/services_state.h"
 
 #include <mutex>
 
@@ -17,14 +17,6 @@ struct SdkState {
 
 SdkState& State() {
     static SdkState state;
-    static const bool hooked = (engine::ResetHooks::Register("AttributionSdk",
-                                                             [] {
-                                                                 std::lock_guard lock(state.mutex);
-                                                                 state.settings = {};
-                                                                 state.isStarted = false;
-                                                             }),
-                                true);
-    (void)hooked;
     return state;
 }
 
@@ -94,3 +86,10 @@ void AttributionSdk::GetAttribution(std::function<void(const nlohmann::ordered_j
 }
 
 } // namespace services
+
+void services_state::ResetAttributionSdk() {
+    services::SdkState& state = services::State();
+    std::lock_guard lock(state.mutex);
+    state.settings = {};
+    state.isStarted = false;
+}

@@ -2,6 +2,7 @@
 
 #include "engine/loop/player_loop.h"
 #include "engine/time/time.h"
+#include "services/lifetime/services_state.h"
 
 #include <algorithm>
 #include <mutex>
@@ -21,18 +22,20 @@ struct QueueState {
     std::vector<Entry> entries;
 };
 
-QueueState& State() {
+QueueState& Entries() {
     static QueueState state;
+    return state;
+}
+
+// The queue, with its pump wired into the frame on first use only: a run
+// that never schedules anything carries no pump.
+QueueState& State() {
     static const bool wired = [] {
         engine::PlayerLoop::AddSystem(engine::LoopPhase::PreUpdate, "LaterQueue", [] { LaterQueue::Pump(); });
-        engine::ResetHooks::Register("LaterQueue", [] {
-            std::lock_guard lock(state.mutex);
-            state.entries.clear();
-        });
         return true;
     }();
     (void)wired;
-    return state;
+    return Entries();
 }
 
 } // namespace
@@ -75,3 +78,9 @@ void LaterQueue::Pump() {
 }
 
 } // namespace services
+
+void services_state::ResetLaterQueue() {
+    services::QueueState& state = services::Entries();
+    std::lock_guard lock(state.mutex);
+    state.entries.clear();
+}

@@ -2,6 +2,7 @@
 
 #include "engine/loop/player_loop.h"
 #include "engine/time/time.h"
+#include "services/lifetime/services_state.h"
 
 #include <vector>
 
@@ -21,20 +22,21 @@ struct CheckState {
     std::vector<PendingCheck> pending;
 };
 
-CheckState& State() {
+CheckState& Checks() {
     // Never destroyed: the frame loop may pump during static teardown.
-    static CheckState& state = *[] {
-        auto* s = new CheckState;
+    static CheckState& state = *new CheckState;
+    return state;
+}
+
+// The checks, with their pump wired into the frame on first use only.
+CheckState& State() {
+    static const bool wired = [] {
         engine::PlayerLoop::AddSystem(engine::LoopPhase::PreUpdate, "DependencyCheck",
                                       [] { DependencyCheck::Pump(); });
-        engine::ResetHooks::Register("DependencyCheck", [] {
-            CheckState& st = State();
-            st.settings = {};
-            st.pending.clear();
-        });
-        return s;
+        return true;
     }();
-    return state;
+    (void)wired;
+    return Checks();
 }
 
 } // namespace
@@ -108,3 +110,9 @@ void DependencyCheck::Pump() {
 }
 
 } // namespace services
+
+void services_state::ResetDependencyCheck() {
+    services::CheckState& state = services::Checks();
+    state.settings = {};
+    state.pending.clear();
+}

@@ -10,7 +10,15 @@
     X(AndroidStandIn)                                                                                        \
     X(PushMessaging)                                                                                         \
     X(RemoteConfig)                                                                                          \
-    X(Attribution)
+    X(Attribution)                                                                                           \
+    X(AttributionSdk)                                                                                        \
+    X(LaterQueue)                                                                                            \
+    X(AnalyticsService)                                                                                      \
+    X(DependencyCheck)                                                                                       \
+    X(MediationAgent)                                                                                        \
+    X(AdSimulation)                                                                                          \
+    X(AdNetworkSdk)                                                                                          \
+    X(ConsentInformation)
 
 namespace services_state {
 #define RINGSTEP_DECLARE_RESET(name) void Reset##name();

@@ -1,4 +1,7 @@
 #include "engine/testing/world.h"
+#include "services/ads/ad_simulation.h"
+#include "services/analytics/later_queue.h"
+#include "services/gate/dependency_check.h"
 #include "services/java_bridge/java_bridge.h"
 #include "services/push/push_messaging_service.h"
 
@@ -30,6 +33,24 @@ TEST(ServicesLifetime, EveryWorldStartsFromCleanServiceState) {
              return services::PushMessagingService::SubscriberCount() == 0 &&
                     !services::PushMessagingService::lastToken();
          }},
+        {"ad simulation switches and answers due",
+         [] {
+             services::AdSimulation::SetNoAds(true);
+             services::AdSimulation::Schedule(60.0, [] {});
+         },
+         [] {
+             return !services::AdSimulation::settings().isNoAds &&
+                    services::AdSimulation::PendingCount() == 0;
+         }},
+        {"analytics answers due", [] { services::LaterQueue::Schedule(60.0, [] {}); },
+         [] { return services::LaterQueue::PendingCount() == 0; }},
+        {"dependency check settings",
+         [] {
+             services::DependencyCheckSettings failing;
+             failing.startError = "left over";
+             services::DependencyCheck::Configure(failing);
+         },
+         [] { return services::DependencyCheck::settings().startError.empty(); }},
     });
 }
 

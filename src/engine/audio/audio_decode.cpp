@@ -94,9 +94,11 @@ bool Fail(std::string* error, const char* what) {
 // made for: what comes beyond it is dropped, and a short source is padded with silence.
 class OutputBuilder {
 public:
-    OutputBuilder(int channels, int frequency, int64_t wantedFrames)
+    // A builder that will hand its frames on as they come (Drop) reserves nothing up front.
+    OutputBuilder(int channels, int frequency, int64_t wantedFrames, bool reserveWhole = true)
         : channels(channels), frequency(frequency), wanted(wantedFrames) {
-        out.reserve(static_cast<size_t>(std::min(wanted, kMaxReservedFrames)) * kOutputChannels);
+        if (reserveWhole)
+            out.reserve(static_cast<size_t>(std::min(wanted, kMaxReservedFrames)) * kOutputChannels);
     }
 
     bool Start(std::string* error) {
@@ -143,7 +145,22 @@ public:
         return Drain(error);
     }
 
+    // The frames built and not yet dropped, and forgetting them (their count still counts
+    // toward the wanted length).
+    std::span<const float> pending() const { return out; }
+    void Drop() {
+        dropped += static_cast<int64_t>(out.size()) / kOutputChannels;
+        out.clear();
+    }
+
     std::optional<std::vector<float>> Finish(std::string* error) {
+        if (!End(error))
+            return std::nullopt;
+        return std::move(out);
+    }
+
+    // Flushes the resampler and pads to the wanted length once the source has run out.
+    bool End(std::string* error) {
         if (stream && !full()) {
             // SDL's stream keeps back the last 512 frames it was given (or their length in
             // output frames, if that is more), even when flushed. Silence fed after the end
@@ -152,22 +169,20 @@ public:
             scratch.assign(static_cast<size_t>(tailFrames) * kOutputChannels, 0.0f);
             const int64_t bytes = tailFrames * kOutputChannels * static_cast<int64_t>(sizeof(float));
             if (SDL_AudioStreamPut(stream.get(), scratch.data(), static_cast<int>(bytes)) != 0 ||
-                SDL_AudioStreamFlush(stream.get()) != 0) {
-                Fail(error, "resampling failed: ");
-                return std::nullopt;
-            }
+                SDL_AudioStreamFlush(stream.get()) != 0)
+                return Fail(error, "resampling failed: ");
             if (!Drain(error))
-                return std::nullopt;
+                return false;
         }
         // The resampler's rounding may leave it a frame or two short of the header's length,
         // and a truncated file decodes short: the header wins, so a clip's length never
         // changes when it is decoded.
-        out.resize(static_cast<size_t>(wanted) * kOutputChannels, 0.0f);
-        return std::move(out);
+        out.resize(static_cast<size_t>(std::max<int64_t>(wanted - dropped, 0)) * kOutputChannels, 0.0f);
+        return true;
     }
 
 private:
-    int64_t framesBuilt() const { return static_cast<int64_t>(out.size()) / kOutputChannels; }
+    int64_t framesBuilt() const { return dropped + static_cast<int64_t>(out.size()) / kOutputChannels; }
 
     // Moves what the resampler has ready into the result, up to the wanted length.
     bool Drain(std::string* error) {
@@ -192,12 +207,72 @@ private:
     const int frequency;
     const int64_t wanted;
     std::vector<float> out;
+    int64_t dropped = 0;
     size_t roomStart = 0;
     std::vector<float> scratch;
     StreamPtr stream;
 };
 
 } // namespace
+
+// Reads a file chunk by chunk into an OutputBuilder, so a whole decode and a stream make
+// the very same frames.
+struct FileDecoder {
+    FileDecoder(SNDFILE* file, const SF_INFO& info, bool reserveWhole)
+        : file(file), info(info), builder(info.channels, info.samplerate,
+                                          OutputFrameCount(info.frames, info.samplerate), reserveWhole) {}
+
+    bool Start(std::string* error) {
+        if (!builder.Start(error))
+            return false;
+        if (!isOutputFormat())
+            chunk.resize(static_cast<size_t>(builder.chunkFrames()) * info.channels);
+        return true;
+    }
+
+    bool isOutputFormat() const {
+        return info.channels == kOutputChannels && info.samplerate == kOutputFrequency;
+    }
+
+    // Decodes the next chunk; at the file's end, checks it and finishes the builder.
+    DecodeStep Next(std::string* error) {
+        if (!builder.full()) {
+            sf_count_t got = 0;
+            if (isOutputFormat()) {
+                // Already the output format: decode straight into the result.
+                const std::span<float> room = builder.Room(kReadChunkFrames);
+                got =
+                    sf_readf_float(file, room.data(), static_cast<sf_count_t>(room.size() / kOutputChannels));
+                builder.Keep(std::max<sf_count_t>(got, 0));
+            } else {
+                got = sf_readf_float(file, chunk.data(), builder.chunkFrames());
+                if (got > 0 && !builder.Put(chunk.data(), got, error))
+                    return DecodeStep::Failed;
+            }
+            if (got > 0) {
+                readFrames += got;
+                return DecodeStep::More;
+            }
+        }
+        if (sf_error(file) != SF_ERR_NO_ERROR) {
+            if (error)
+                *error = sf_strerror(file);
+            return DecodeStep::Failed;
+        }
+        if (readFrames == 0 && info.frames > 0) {
+            if (error)
+                *error = "no audio data could be decoded";
+            return DecodeStep::Failed;
+        }
+        return builder.End(error) ? DecodeStep::Done : DecodeStep::Failed;
+    }
+
+    SNDFILE* file;
+    const SF_INFO info;
+    OutputBuilder builder;
+    std::vector<float> chunk;
+    int64_t readFrames = 0;
+};
 
 int64_t OutputFrameCount(int64_t frames, int frequency) {
     if (frequency <= 0 || frames <= 0)
@@ -241,45 +316,90 @@ std::optional<std::vector<float>> DecodeSoundFile(const std::string& path, std::
     SndFilePtr file = OpenSoundFile(path, info, error);
     if (!file)
         return std::nullopt;
+    FileDecoder decoder(file.get(), info, true);
+    if (!decoder.Start(error))
+        return std::nullopt;
+    DecodeStep step = DecodeStep::More;
+    while (step == DecodeStep::More)
+        step = decoder.Next(error);
+    if (step == DecodeStep::Failed)
+        return std::nullopt;
+    return decoder.builder.Finish(error);
+}
 
-    OutputBuilder builder(info.channels, info.samplerate, OutputFrameCount(info.frames, info.samplerate));
-    if (!builder.Start(error))
-        return std::nullopt;
-    int64_t readFrames = 0;
-    if (info.channels == kOutputChannels && info.samplerate == kOutputFrequency) {
-        // Already the output format: decode straight into the result.
-        while (!builder.full()) {
-            const std::span<float> room = builder.Room(kReadChunkFrames);
-            const sf_count_t got = sf_readf_float(file.get(), room.data(),
-                                                  static_cast<sf_count_t>(room.size() / kOutputChannels));
-            builder.Keep(std::max<sf_count_t>(got, 0));
-            if (got <= 0)
-                break;
-            readFrames += got;
-        }
-    } else {
-        const int64_t chunkFrames = builder.chunkFrames();
-        std::vector<float> chunk(static_cast<size_t>(chunkFrames) * info.channels);
-        while (!builder.full()) {
-            const sf_count_t got = sf_readf_float(file.get(), chunk.data(), chunkFrames);
-            if (got <= 0)
-                break;
-            readFrames += got;
-            if (!builder.Put(chunk.data(), got, error))
-                return std::nullopt;
-        }
-    }
-    if (sf_error(file.get()) != SF_ERR_NO_ERROR) {
+struct SoundFileStream::State {
+    SndFilePtr file;
+    SF_INFO info{};
+    std::unique_ptr<FileDecoder> decoder;
+};
+
+SoundFileStream::SoundFileStream() : state(std::make_unique<State>()) {}
+SoundFileStream::~SoundFileStream() = default;
+
+std::unique_ptr<SoundFileStream> SoundFileStream::Open(const std::string& path, std::string* error) {
+    auto stream = std::unique_ptr<SoundFileStream>(new SoundFileStream());
+    State& state = *stream->state;
+    state.file = OpenSoundFile(path, state.info, error);
+    if (!state.file)
+        return nullptr;
+    stream->length = OutputFrameCount(state.info.frames, state.info.samplerate);
+    if (!stream->Restart(error))
+        return nullptr;
+    return stream;
+}
+
+bool SoundFileStream::Restart(std::string* error) {
+    if (sf_seek(state->file.get(), 0, SEEK_SET) != 0) {
         if (error)
-            *error = sf_strerror(file.get());
-        return std::nullopt;
+            *error = sf_strerror(state->file.get());
+        return false;
     }
-    if (readFrames == 0 && info.frames > 0) {
-        if (error)
-            *error = "no audio data could be decoded";
-        return std::nullopt;
+    state->decoder = std::make_unique<FileDecoder>(state->file.get(), state->info, false);
+    at = 0;
+    taken = 0;
+    ended = false;
+    return state->decoder->Start(error);
+}
+
+int64_t SoundFileStream::Pull(float* out, int64_t frames, std::string* error) {
+    FileDecoder& decoder = *state->decoder;
+    int64_t done = 0;
+    while (done < frames) {
+        const std::span<const float> pending = decoder.builder.pending();
+        const int64_t ready = static_cast<int64_t>(pending.size()) / kOutputChannels - taken;
+        if (ready > 0) {
+            const int64_t count = std::min(ready, frames - done);
+            if (out != nullptr)
+                std::copy_n(pending.data() + taken * kOutputChannels, count * kOutputChannels,
+                            out + done * kOutputChannels);
+            taken += count;
+            done += count;
+            continue;
+        }
+        if (ended)
+            break;
+        decoder.builder.Drop();
+        taken = 0;
+        const DecodeStep step = decoder.Next(error);
+        if (step == DecodeStep::Failed)
+            return -1;
+        ended = step == DecodeStep::Done;
     }
-    return builder.Finish(error);
+    at += done;
+    return done;
+}
+
+int64_t SoundFileStream::Read(std::span<float> out, std::string* error) {
+    return Pull(out.data(), static_cast<int64_t>(out.size()) / kOutputChannels, error);
+}
+
+bool SoundFileStream::Seek(int64_t frame, std::string* error) {
+    frame = std::clamp<int64_t>(frame, 0, length);
+    // Decoding again from the start and skipping gives exactly the frames a whole decode
+    // has there, resampled or not; a seek in the file would restart the resampler's filter.
+    if (frame < at && !Restart(error))
+        return false;
+    return Pull(nullptr, frame - at, error) >= 0;
 }
 
 } // namespace engine

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -31,5 +33,40 @@ std::optional<std::vector<float>> ConvertToOutputFormat(const float* interleaved
 
 // The number of output frames that `frames` at `frequency` become.
 int64_t OutputFrameCount(int64_t frames, int frequency);
+
+enum class DecodeStep { More, Done, Failed };
+
+// A sound file decoded into the output format a piece at a time, holding no more than one
+// read chunk of it. It gives exactly the frames DecodeSoundFile gives, wherever it was
+// sought to. Never logs; not thread-safe.
+class SoundFileStream {
+public:
+    // None, with the reason in *error, when the file does not open (see ProbeSoundFile).
+    static std::unique_ptr<SoundFileStream> Open(const std::string& path, std::string* error);
+    ~SoundFileStream();
+
+    // The output length, as DecodeSoundFile would make it, and the next frame to read.
+    int64_t frames() const { return length; }
+    int64_t position() const { return at; }
+
+    // Decodes the next frames into out (interleaved stereo) and returns how many; fewer
+    // than fit only at the end. -1, with the reason in *error, when the file fails to decode.
+    int64_t Read(std::span<float> out, std::string* error);
+    // Moves to `frame` (clamped to the clip). Going back decodes again from the start, so
+    // it costs as much as reading up to there. False when the file fails to decode.
+    bool Seek(int64_t frame, std::string* error);
+
+private:
+    struct State;
+    SoundFileStream();
+    bool Restart(std::string* error);
+    int64_t Pull(float* out, int64_t frames, std::string* error);
+
+    std::unique_ptr<State> state;
+    int64_t length = 0;
+    int64_t at = 0;
+    int64_t taken = 0; // frames of the builder's pending ones already read
+    bool ended = false;
+};
 
 } // namespace engine

@@ -1,7 +1,10 @@
 #include "engine/audio/audio_clip.h"
 #include "engine/audio/audio_decode.h"
 
+#include <algorithm>
 #include <filesystem>
+#include <span>
+#include <vector>
 
 #include "audio_test_support.h"
 
@@ -67,6 +70,70 @@ TEST_F(AudioDecodeTest, LongFileDecodesChunkByChunkToTheHeadersLength) {
             }
         }
         EXPECT_EQ(wrong, 0);
+    }
+}
+
+// Reads the stream from `from` up to `to` in pieces of `piece` frames.
+std::vector<float> ReadStream(SoundFileStream& stream, int64_t from, int64_t to, int64_t piece) {
+    std::string error;
+    EXPECT_TRUE(stream.Seek(from, &error)) << error;
+    std::vector<float> out;
+    std::vector<float> buffer(static_cast<size_t>(piece) * 2);
+    while (stream.position() < to) {
+        const int64_t want = std::min(piece, to - stream.position());
+        const int64_t got =
+            stream.Read(std::span<float>(buffer).first(static_cast<size_t>(want) * 2), &error);
+        EXPECT_GT(got, 0) << error;
+        if (got <= 0)
+            break;
+        out.insert(out.end(), buffer.begin(), buffer.begin() + got * 2);
+    }
+    return out;
+}
+
+TEST_F(AudioDecodeTest, StreamGivesTheWholeDecodesFramesAcrossSeeks) {
+    struct Case {
+        const char* file;
+        int channels;
+        int frequency;
+        int format;
+        bool truncated;
+    };
+    const Case cases[] = {
+        {"stereo48.wav", 2, 48000, SF_FORMAT_WAV | SF_FORMAT_FLOAT, false},
+        {"mono44.wav", 1, 44100, SF_FORMAT_WAV | SF_FORMAT_FLOAT, false},
+        {"song.ogg", 2, 44100, SF_FORMAT_OGG | SF_FORMAT_VORBIS, false},
+        {"cut22.flac", 1, 22050, SF_FORMAT_FLAC | SF_FORMAT_PCM_16, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        const int frames = 200001;
+        const std::string path = PathOf(c.file);
+        WriteSoundFile(path, frames, c.channels, c.frequency, c.format, [&](int i, int channel) {
+            return 0.8f * Tone(static_cast<double>(i) / c.frequency, channel) + 0.1f * Marker(i, channel);
+        });
+        if (c.truncated)
+            std::filesystem::resize_file(path, std::filesystem::file_size(path) / 2);
+        std::string error;
+        const auto whole = DecodeSoundFile(path, &error);
+        ASSERT_TRUE(whole) << error;
+        auto stream = SoundFileStream::Open(path, &error);
+        ASSERT_NE(stream, nullptr) << error;
+        const int64_t length = stream->frames();
+        ASSERT_EQ(static_cast<size_t>(length) * 2, whole->size());
+        auto slice = [&](int64_t from, int64_t to) {
+            return std::vector<float>(whole->begin() + from * 2, whole->begin() + to * 2);
+        };
+
+        // Forward in uneven pieces, then back into the middle, then on past the end.
+        const int64_t middle = length / 2 + 123;
+        EXPECT_TRUE(ReadStream(*stream, 0, length * 3 / 4, 7001) == slice(0, length * 3 / 4));
+        EXPECT_TRUE(ReadStream(*stream, middle, length, 65536) == slice(middle, length));
+        EXPECT_TRUE(ReadStream(*stream, 17, 40000, 333) == slice(17, 40000));
+        std::vector<float> past(16);
+        EXPECT_TRUE(stream->Seek(length + 50, &error));
+        EXPECT_EQ(stream->position(), length);
+        EXPECT_EQ(stream->Read(past, &error), 0);
     }
 }
 

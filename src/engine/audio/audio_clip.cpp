@@ -2,14 +2,13 @@
 
 #include "engine/audio/audio_decode.h"
 #include "engine/audio/audio_format.h"
+#include "engine/audio/clip_stream.h"
 #include "engine/core/log.h"
 
 #include <fmt/format.h>
 
 #include <algorithm>
-#include <atomic>
 #include <filesystem>
-#include <optional>
 #include <unordered_map>
 
 namespace engine {
@@ -17,13 +16,6 @@ namespace {
 
 // Clips up to this long keep their samples once decoded.
 constexpr int64_t kKeepDecodedFrames = int64_t{10} * kOutputFrequency;
-
-// The outcome of decoding a file on a worker thread.
-struct DecodeResult {
-    std::shared_ptr<const AudioSamples> samples;
-    std::string error; // when samples is none
-};
-using PendingDecode = std::shared_future<DecodeResult>;
 
 std::shared_ptr<const AudioSamples> DecodeToLength(const std::string& path, int64_t frameCount,
                                                    std::string* error) {
@@ -37,13 +29,11 @@ std::shared_ptr<const AudioSamples> DecodeToLength(const std::string& path, int6
     return samples;
 }
 
-// Decoded samples by file path, weakly: the entry dies with the last holder. Decodes
-// under way are listed by path too, so a file is decoded once however many clips ask.
+// Decoded samples by file path, weakly: the entry dies with the last holder.
 class SamplesCache {
 public:
     std::shared_ptr<const AudioSamples> Find(const std::string& path) {
         std::lock_guard lock(mutex);
-        SettleLocked();
         auto it = entries.find(path);
         if (it == entries.end())
             return nullptr;
@@ -59,51 +49,10 @@ public:
         entries[path] = samples;
     }
 
-    // The decode of path under way, or none.
-    std::optional<PendingDecode> FindPending(const std::string& path) {
-        std::lock_guard lock(mutex);
-        SettleLocked();
-        auto it = pending.find(path);
-        if (it == pending.end())
-            return std::nullopt;
-        return it->second;
-    }
-
-    PendingDecode StartDecode(const std::string& path, int64_t frameCount) {
-        std::lock_guard lock(mutex);
-        PendingDecode decode = std::async(std::launch::async, [path, frameCount] {
-                                   DecodeResult result;
-                                   result.samples = DecodeToLength(path, frameCount, &result.error);
-                                   return result;
-                               }).share();
-        pending[path] = decode;
-        return decode;
-    }
-
 private:
-    // Finished decodes become weak entries, so the samples live only as long as a
-    // source holds them; failed ones are dropped and reported by whoever waits on them.
-    void SettleLocked() {
-        for (auto it = pending.begin(); it != pending.end();) {
-            if (it->second.wait_for(std::chrono::seconds(0)) != std::future_status::ready) {
-                ++it;
-                continue;
-            }
-            if (it->second.get().samples)
-                entries[it->first] = it->second.get().samples;
-            it = pending.erase(it);
-        }
-    }
-
     std::mutex mutex;
     std::unordered_map<std::string, std::weak_ptr<const AudioSamples>> entries;
-    std::unordered_map<std::string, PendingDecode> pending;
 };
-
-std::atomic<bool>& IsDecodeAheadOn() {
-    static std::atomic<bool> isOn{false};
-    return isOn;
-}
 
 SamplesCache& Cache() {
     static SamplesCache cache;
@@ -159,25 +108,25 @@ bool AudioClip::isDecoded() const {
     std::lock_guard lock(mutex);
     if (kept)
         return true;
-    return !path.empty() && (Cache().Find(path) != nullptr || Cache().FindPending(path).has_value());
+    return !path.empty() && Cache().Find(path) != nullptr;
 }
 
-void AudioClip::SetDecodeAhead(bool isOn) {
-    IsDecodeAheadOn() = isOn;
+bool AudioClip::isStreamed() const {
+    return !path.empty() && frameCount > kKeepDecodedFrames;
 }
 
-std::shared_future<void> AudioClip::DecodeAhead() const {
-    if (!IsDecodeAheadOn())
-        return {};
+std::shared_ptr<ClipStream> AudioClip::OpenStream(bool isFedAhead) const {
     std::lock_guard lock(mutex);
-    const bool isInHand = kept || path.empty() || decodeFailed || Cache().Find(path) != nullptr;
-    if (isInHand || frameCount <= kKeepDecodedFrames)
-        return {};
-    PendingDecode decode = Cache().FindPending(path).value_or(PendingDecode());
-    if (!decode.valid())
-        decode = Cache().StartDecode(path, frameCount);
-    // The caller's handle keeps the decode's result, and so the samples, alive.
-    return std::async(std::launch::deferred, [decode] { decode.wait(); }).share();
+    if (!isStreamed() || decodeFailed)
+        return nullptr;
+    std::string error;
+    auto stream = ClipStream::Open(path, frameCount, isFedAhead, &error);
+    if (!stream) {
+        decodeFailed = true;
+        Debug::LogError(
+            fmt::format("Audio: cannot decode clip file '{}' ({}); playing silence", path, error));
+    }
+    return stream;
 }
 
 std::shared_ptr<const AudioSamples> AudioClip::AcquireSamples() const {
@@ -192,14 +141,7 @@ std::shared_ptr<const AudioSamples> AudioClip::AcquireSamples() const {
         return cached;
     }
     std::string error;
-    std::shared_ptr<const AudioSamples> samples;
-    if (auto decode = Cache().FindPending(path)) {
-        const DecodeResult& result = decode->get();
-        samples = result.samples;
-        error = result.error;
-    } else {
-        samples = DecodeToLength(path, frameCount, &error);
-    }
+    std::shared_ptr<const AudioSamples> samples = DecodeToLength(path, frameCount, &error);
     if (!samples) {
         decodeFailed = true;
         Debug::LogError(

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstdint>
-#include <future>
 #include <memory>
 #include <mutex>
 #include <span>
@@ -9,6 +8,8 @@
 #include <vector>
 
 namespace engine {
+
+class ClipStream;
 
 // Extensions a clip's resource path is tried with, in order.
 inline const std::vector<std::string> kClipExtensions = {".ogg", ".wav", ".flac"};
@@ -22,12 +23,13 @@ struct AudioSamples {
 
 // A sound asset. Pass it around as std::shared_ptr<AudioClip>.
 //
-// A clip loaded from a file knows its name and length from the file's header; its samples
-// are decoded when a source first needs them. Clips over 10 s (music) keep their samples only
-// while something uses them: the decoded frames are shared through a cache of weak
-// handles keyed by file, so a song is decoded once however many clips and sources name
-// it, and freed when the last source lets it go. Shorter clips (sound effects) keep their
-// samples once decoded, since they are replayed often and cheap to hold.
+// A clip loaded from a file knows its name and length from the file's header. Clips over
+// 10 s (music) are streamed: each source playing one holds a few seconds of it decoded
+// around where it plays (see ClipStream), so a song never sits in memory whole. Whole
+// samples are decoded only when asked for (a one-shot, GetData, saving the clip) and kept
+// only while something uses them: they are shared through a cache of weak handles keyed
+// by file, so a file is decoded once however many clips name it. Shorter clips (sound
+// effects) keep their samples once decoded, since they are replayed often and cheap to hold.
 //
 // Frequency and channel count are those of the decoded samples (the output format), not
 // of the file. Main thread only, apart from the samples themselves.
@@ -57,19 +59,17 @@ public:
     // clip, when the file no longer decodes: callers play silence.
     std::shared_ptr<const AudioSamples> AcquireSamples() const;
 
-    // True while decoded samples of this clip exist anywhere (held by a source or kept),
-    // or are being decoded.
+    // True while decoded samples of this clip exist anywhere (held by a one-shot, a
+    // short clip's source or kept). A streamed clip's window does not count.
     bool isDecoded() const;
 
-    // Starts decoding a music clip's file on a worker thread, unless its samples exist or
-    // are already on the way, and returns a handle that holds them once made: putting a
-    // song on a source does not hold up the frame. AcquireSamples waits for the decode.
-    // Short clips, clips made in memory and clips whose samples are in hand give no
-    // handle (not valid): AcquireSamples returns at once for them. While decoding ahead is
-    // off (the default, and headless runs, whose frames do not wait on the wall clock)
-    // there is never a handle and songs decode where they are first needed.
-    std::shared_future<void> DecodeAhead() const;
-    static void SetDecodeAhead(bool isOn);
+    // Whether a source plays this clip from its file a few seconds at a time (clips of a
+    // file over 10 s: music) rather than from samples decoded whole.
+    bool isStreamed() const;
+    // A new stream over the clip's file for one source; `isFedAhead` has a worker keep it
+    // decoded ahead (see ClipStream). None, logged once per clip, when the file no longer
+    // opens, or when the clip is not streamed.
+    std::shared_ptr<ClipStream> OpenStream(bool isFedAhead) const;
 
     // Copies interleaved frames from offsetSamples on into data (as many as fit). False,
     // with data untouched, when the clip cannot be decoded or the offset is out of range.

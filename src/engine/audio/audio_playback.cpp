@@ -1,16 +1,19 @@
 #include "engine/audio/audio_playback.h"
 
 #include "engine/audio/audio_clip.h"
+#include "engine/audio/audio_device.h"
 #include "engine/audio/audio_format.h"
 #include "engine/audio/audio_lock.h"
 #include "engine/audio/audio_mixer.h"
 #include "engine/audio/audio_system.h"
+#include "engine/audio/clip_stream.h"
 #include "engine/core/log.h"
 
 #include <fmt/format.h>
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace engine {
 namespace {
@@ -28,11 +31,12 @@ void Advance(AudioPlayback::Voice& voice, double step) {
 
 // Adds one voice into out and advances it. Returns true when a voice that does not loop
 // has reached its end (its position is then at the end).
-bool MixVoice(AudioPlayback::Voice& voice, bool looping, double step, float gain, float* out, int frames) {
+// `data` holds the voice's frames from frame 0 on; none plays silence.
+bool MixVoice(AudioPlayback::Voice& voice, const float* data, bool looping, double step, float gain,
+              float* out, int frames) {
     const int64_t length = voice.lengthFrames;
     if (length <= 0)
         return true;
-    const float* data = voice.samples ? voice.samples->data.data() : nullptr;
     if (data == nullptr)
         gain = 0.0f;
     int done = 0;
@@ -112,6 +116,10 @@ bool MixVoice(AudioPlayback::Voice& voice, bool looping, double step, float gain
     return false;
 }
 
+const float* DataOf(const AudioPlayback::Voice& voice) {
+    return voice.samples ? voice.samples->data.data() : nullptr;
+}
+
 } // namespace
 
 AudioPlayback::AudioPlayback() {
@@ -123,32 +131,39 @@ AudioPlayback::~AudioPlayback() {
 }
 
 void AudioPlayback::SetClip(std::shared_ptr<AudioClip> clip) {
-    std::shared_future<void> decode = clip ? clip->DecodeAhead() : std::shared_future<void>();
-    std::shared_ptr<const AudioSamples> samples = clip && !decode.valid() ? clip->AcquireSamples() : nullptr;
+    std::shared_ptr<ClipStream> stream;
+    std::shared_ptr<const AudioSamples> samples;
+    if (clip && clip->isStreamed()) {
+        const AudioDevice* device = AudioSystem::device();
+        stream = clip->OpenStream(device != nullptr && device->mixesAhead());
+        if (window.empty())
+            window.resize(static_cast<size_t>(kMaxMixFrames * kMaxPitch + 8) * kOutputChannels);
+    } else if (clip) {
+        samples = clip->AcquireSamples();
+    }
     Graveyard graveyard;
+    std::shared_ptr<ClipStream> previousStream;
     {
         std::lock_guard lock(AudioLock());
         StopLocked(graveyard);
         graveyard.push_back(std::move(main.samples));
+        previousStream = std::move(main.stream);
         main = Voice{};
         main.samples = std::move(samples);
+        main.stream = std::move(stream);
         main.lengthFrames = clip ? clip->samples() : 0;
+        missedFrames = 0;
+        isUnderrunLogged = false;
     }
-    // The previous clip's samples may be the last holder: free them here, unlocked.
+    // The previous clip's samples or stream may be the last holder: free them here, unlocked.
     graveyard.clear();
+    previousStream.reset();
     currentClip = std::move(clip);
-    decodeAhead = std::move(decode);
 }
 
 void AudioPlayback::Play() {
     if (!currentClip)
         return;
-    if (decodeAhead.valid()) {
-        std::shared_ptr<const AudioSamples> samples = currentClip->AcquireSamples();
-        decodeAhead = {};
-        std::lock_guard lock(AudioLock());
-        main.samples = std::move(samples);
-    }
     std::lock_guard lock(AudioLock());
     if (state == State::Playing && !seekPending)
         SeekLocked(0, 0.0);
@@ -199,6 +214,8 @@ void AudioPlayback::SeekLocked(int64_t frame, double fraction) {
     main.frame = frame;
     main.fraction = fraction;
     mixedSinceSeek = false;
+    if (main.stream)
+        main.stream->Seek(frame);
 }
 
 float AudioPlayback::time() const {
@@ -307,7 +324,7 @@ void AudioPlayback::PlayOneShot(const std::shared_ptr<AudioClip>& clip, float vo
     oneShots.push_back(std::move(voice));
 }
 
-void AudioPlayback::MixLocked(float* out, int frames) {
+void AudioPlayback::MixLocked(float* out, int frames, bool decodeHere) {
     const bool mainSounding = state == State::Playing;
     if (!mainSounding && oneShots.empty())
         return;
@@ -320,7 +337,9 @@ void AudioPlayback::MixLocked(float* out, int frames) {
 
     if (mainSounding) {
         mixedSinceSeek = true;
-        if (MixVoice(main, isLooping, step, gain, out, frames)) {
+        const bool ended = main.stream ? MixStreamedLocked(step, gain, out, frames, decodeHere)
+                                       : MixVoice(main, DataOf(main), isLooping, step, gain, out, frames);
+        if (ended) {
             // Played to the end: stopped and rewound, like a Stop().
             state = State::Stopped;
             SeekLocked(0, 0.0);
@@ -329,8 +348,56 @@ void AudioPlayback::MixLocked(float* out, int frames) {
     for (Voice& voice : oneShots) {
         if (voice.finished || voice.paused)
             continue;
-        voice.finished = MixVoice(voice, false, step, gain * voice.volumeScale, out, frames);
+        voice.finished = MixVoice(voice, DataOf(voice), false, step, gain * voice.volumeScale, out, frames);
     }
+}
+
+bool AudioPlayback::MixStreamedLocked(double step, float gain, float* out, int frames, bool decodeHere) {
+    const int64_t length = main.lengthFrames;
+    for (int done = 0; done < frames;) {
+        const int block = std::min(frames - done, kMaxMixFrames);
+        if (main.frame >= length) {
+            if (!isLooping)
+                return true;
+            main.frame %= length;
+        }
+        // The stretch of the clip this block reads, in play order from the current frame:
+        // as far as the pitch takes it, one frame beyond for the interpolation, and some
+        // slack for the rounding of the running fraction. The voice is mixed over it as if
+        // the clip began there; the frames it reads and the sums it makes are those of
+        // the clip held whole, so the two sound the same to the bit.
+        const int64_t reach = static_cast<int64_t>(std::ceil(main.fraction + block * step)) + 3;
+        Voice stretch;
+        stretch.fraction = main.fraction;
+        // Looping, the stretch runs on through the clip's start, and the block never gets
+        // near its end; otherwise it ends where the clip does.
+        stretch.lengthFrames = isLooping ? reach : length - main.frame;
+        const int64_t count = std::min(reach, stretch.lengthFrames);
+        const bool isHeld = main.stream->Read(main.frame, count, isLooping, decodeHere, window.data());
+        if (!isHeld)
+            missedFrames += block;
+        const bool ended = MixVoice(stretch, isHeld ? window.data() : nullptr, false, step, gain,
+                                    out + static_cast<ptrdiff_t>(done) * kOutputChannels, block);
+        main.frame += stretch.frame;
+        main.fraction = stretch.fraction;
+        if (isLooping)
+            main.frame %= length;
+        if (ended)
+            return true;
+        done += block;
+    }
+    return false;
+}
+
+std::string AudioPlayback::TakeUnderrunNoticeLocked() {
+    const int64_t missed = std::exchange(missedFrames, 0);
+    if (missed == 0 || isUnderrunLogged)
+        return {};
+    isUnderrunLogged = true;
+    return fmt::format("Audio: the decode of clip '{}' fell behind the sound card; {} ms played as "
+                       "silence, the song going on in time (reported once)",
+                       currentClip ? currentClip->name() : std::string("none"),
+                       missed * 1000 / kOutputFrequency);
 }
 
 void AudioPlayback::CollectFinishedLocked(Graveyard& graveyard) {

@@ -1,14 +1,15 @@
 #pragma once
 
 #include <cstdint>
-#include <future>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace engine {
 
 class AudioClip;
 class AudioMixerGroup;
+class ClipStream;
 struct AudioSamples;
 
 // What one audio source plays: its clip from a position, plus any one-shots laid over it.
@@ -26,9 +27,10 @@ public:
     AudioPlayback(const AudioPlayback&) = delete;
     AudioPlayback& operator=(const AudioPlayback&) = delete;
 
-    // Putting a clip on the source stops it and rewinds it, and decodes the clip's samples
-    // when no one holds them yet: a music clip on a worker thread, waited for at the first
-    // Play if it is not done by then. They are let go with the clip.
+    // Putting a clip on the source stops it and rewinds it. A short clip's samples are
+    // decoded now when no one holds them yet; a streamed one (music) opens a stream of
+    // its own, decoded ahead on a worker when the device mixes ahead of the listener
+    // (a sound card), else where the mix needs it. Both are let go with the clip.
     void SetClip(std::shared_ptr<AudioClip> clip);
     const std::shared_ptr<AudioClip>& clip() const { return currentClip; }
 
@@ -80,13 +82,20 @@ public:
     void PlayOneShot(const std::shared_ptr<AudioClip>& clip, float volumeScale = 1.0f);
 
     // Adds this source's next `frames` frames to out (interleaved stereo) and advances.
-    void MixLocked(float* out, int frames);
+    // With decodeHere a streamed clip decodes what it misses on the spot; without (a
+    // sound card's thread, which must not wait on a file) the missing frames play as
+    // silence while the position goes on, and the worker is asked for them.
+    void MixLocked(float* out, int frames, bool decodeHere = true);
     // Moves the samples of finished one-shots into graveyard, so they are freed on the
     // calling (main) thread rather than the mixing one.
     void CollectFinishedLocked(std::vector<std::shared_ptr<const AudioSamples>>& graveyard);
+    // The first time this clip's stream fell behind the mix, a line saying so for the
+    // main thread to log; empty otherwise.
+    std::string TakeUnderrunNoticeLocked();
 
     struct Voice {
         std::shared_ptr<const AudioSamples> samples; // none plays silence of the clip's length
+        std::shared_ptr<ClipStream> stream;          // a streamed clip's frames, in place of samples
         int64_t lengthFrames = 0;
         int64_t frame = 0;
         double fraction = 0.0; // 0 <= fraction < 1, of the next frame
@@ -99,11 +108,15 @@ private:
     enum class State { Stopped, Playing, Paused };
 
     void SeekLocked(int64_t frame, double fraction);
+    // Mixes the streamed main voice; true when it has played to its end.
+    bool MixStreamedLocked(double step, float gain, float* out, int frames, bool decodeHere);
     void StopLocked(std::vector<std::shared_ptr<const AudioSamples>>& graveyard);
 
     std::shared_ptr<AudioClip> currentClip; // main thread only
-    std::shared_future<void> decodeAhead;   // main thread only; valid until the samples are in
     Voice main;
+    std::vector<float> window; // a streamed block's frames, made in SetClip so mixing never allocates
+    int64_t missedFrames = 0;  // of the streamed clip, played as silence since the last report
+    bool isUnderrunLogged = false;
     State state = State::Stopped;
     bool seekPending = false;
     bool mixedSinceSeek = false; // the clip advanced in a mix since its position was last set

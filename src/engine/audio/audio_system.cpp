@@ -6,11 +6,13 @@
 #include "engine/audio/audio_listener.h"
 #include "engine/audio/audio_lock.h"
 #include "engine/audio/audio_playback.h"
+#include "engine/core/log.h"
 
 #include <algorithm>
 #include <chrono>
 #include <cstring>
 #include <mutex>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -77,11 +79,19 @@ void AudioSystem::Update(double elapsedSec) {
     if (audio.device)
         audio.device->Pull(elapsedSec);
     std::vector<std::shared_ptr<const AudioSamples>> graveyard;
+    std::vector<std::string> notices;
     {
         std::lock_guard lock(AudioLock());
-        for (AudioPlayback* playback : audio.playbacks)
+        for (AudioPlayback* playback : audio.playbacks) {
             playback->CollectFinishedLocked(graveyard);
+            if (std::string notice = playback->TakeUnderrunNoticeLocked(); !notice.empty())
+                notices.push_back(std::move(notice));
+        }
     }
+    // Logged here rather than where it happened: the sound card's thread must not wait on
+    // the log's file.
+    for (const std::string& notice : notices)
+        Debug::LogWarning(notice);
 }
 
 void AudioSystem::Mix(float* out, int frames, bool continuesRequest) {
@@ -89,8 +99,11 @@ void AudioSystem::Mix(float* out, int frames, bool continuesRequest) {
     std::fill_n(out, static_cast<size_t>(frames) * kOutputChannels, 0.0f);
     {
         std::lock_guard lock(AudioLock());
+        // A device that mixes ahead on its own thread (a sound card) must never wait for a
+        // file; one pulled by the frame loop waits, so what it mixes is the same every run.
+        const bool decodeHere = !audio.device || !audio.device->mixesAhead();
         for (AudioPlayback* playback : audio.playbacks)
-            playback->MixLocked(out, frames);
+            playback->MixLocked(out, frames, decodeHere);
         if (const float gain = AudioListener::volume(); gain < 1.0f)
             std::for_each_n(out, static_cast<size_t>(frames) * kOutputChannels,
                             [gain](float& s) { s *= gain; });

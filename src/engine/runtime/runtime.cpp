@@ -1,6 +1,5 @@
 #include "engine/runtime/runtime.h"
 
-#include "engine/audio/audio_clip.h"
 #include "engine/audio/audio_system.h"
 #include "engine/audio/sdl_audio_device.h"
 #include "engine/audio/virtual_audio_device.h"
@@ -49,9 +48,6 @@ void OnInterrupt(int) {
 
 bool InstallAudio(bool headless, const std::string& audioOut) {
     AudioSystem::Install();
-    // In real time a song decodes on a worker while the frames go on; headless frames
-    // do not wait on the wall clock, so there it decodes where it is first needed.
-    AudioClip::SetDecodeAhead(!headless);
     if (headless) {
         VirtualAudioDevice* device = VirtualAudioDevice::Install();
         return device != nullptr && (audioOut.empty() || device->StartWriting(audioOut));

@@ -13,10 +13,7 @@ using testing_audio::WriteSoundFile;
 
 constexpr double kPi = 3.14159265358979323846;
 
-class AudioClipTest : public AudioTest {
-protected:
-    void ExpectMusicDecodedOnceWhileUsed(const std::string& name);
-};
+class AudioClipTest : public AudioTest {};
 
 TEST_F(AudioClipTest, DecodesEachFormatToStereoAtTheOutputRate) {
     struct Case {
@@ -88,52 +85,24 @@ TEST_F(AudioClipTest, MissingOrCorruptFileLogsOneLineNamingItAndIsSilent) {
     EXPECT_EQ(log.Count(LogLevel::Error, "later.wav"), 1);
 }
 
-TEST_F(AudioClipTest, MusicIsDecodedOnceWhileUsedAndReleasedWhenNoSourceHoldsIt) {
-    for (bool isDecodedAhead : {false, true}) {
-        SCOPED_TRACE(isDecodedAhead ? "decoded ahead on a worker" : "decoded when put on a source");
-        AudioClip::SetDecodeAhead(isDecodedAhead);
-        ExpectMusicDecodedOnceWhileUsed(isDecodedAhead ? "ahead.wav" : "song.wav");
-        AudioClip::SetDecodeAhead(false);
-    }
-}
-
-TEST_F(AudioClipTest, MusicDecodedAheadPlaysFromItsFirstFrame) {
-    AudioClip::SetDecodeAhead(true);
-    const std::string path = WriteClipFile("ahead.wav", 11 * 48000, [](int i) { return (i % 100) * 0.001f; });
-    auto clip = AudioClip::LoadFile(path);
-    ASSERT_NE(clip, nullptr);
-    AudioPlayback source;
-    source.SetClip(clip);
-    source.SetTimeSamples(48000);
-    source.Play();
-    const std::vector<float> heard = MixLeft(3);
-    AudioClip::SetDecodeAhead(false);
-    ASSERT_EQ(heard.size(), 3u);
-    for (int i = 0; i < 3; ++i)
-        EXPECT_NEAR(heard[i], ((48000 + i) % 100) * 0.001f, 1e-4f);
-}
-
-void AudioClipTest::ExpectMusicDecodedOnceWhileUsed(const std::string& name) {
+TEST_F(AudioClipTest, MusicIsStreamedAndDecodedWholeOnlyWhileSomethingHoldsIt) {
     // 11 s: long enough to count as music.
-    const std::string path = WriteClipFile(name, 11 * 48000, [](int i) { return (i % 100) * 0.001f; });
+    const std::string path = WriteClipFile("song.wav", 11 * 48000, [](int i) { return (i % 100) * 0.001f; });
     auto clip = AudioClip::LoadFile(path);
     auto sameFile = AudioClip::LoadFile(path);
     ASSERT_TRUE(clip && sameFile);
-    EXPECT_FALSE(clip->isDecoded());
+    EXPECT_TRUE(clip->isStreamed());
 
     auto first = std::make_unique<AudioPlayback>();
-    auto second = std::make_unique<AudioPlayback>();
     first->SetClip(clip);
-    second->SetClip(sameFile);
-    EXPECT_EQ(clip->AcquireSamples(), sameFile->AcquireSamples()) << "one decode shared by both";
-    first.reset();
-    EXPECT_TRUE(clip->isDecoded()) << "still used by the second source";
-    second->SetClip(nullptr);
-    EXPECT_FALSE(clip->isDecoded());
-    EXPECT_FALSE(sameFile->isDecoded());
+    first->Play();
+    device->MixFrames(48000);
+    EXPECT_FALSE(clip->isDecoded()) << "a playing source holds a window, not the song";
+    EXPECT_EQ(clip->AcquireSamples(), sameFile->AcquireSamples()) << "one whole decode shared by both";
+    EXPECT_FALSE(clip->isDecoded()) << "freed with its last holder";
 
     // A one-shot holds it only while it sounds.
-    second->PlayOneShot(clip);
+    first->PlayOneShot(clip);
     EXPECT_TRUE(clip->isDecoded());
     device->MixFrames(11 * 48000);
     AudioSystem::Update(0.0);

@@ -54,6 +54,7 @@ RunResult RunGame(const std::string& binary, std::vector<std::string> args,
     posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
     RunResult result;
     const auto start = std::chrono::steady_clock::now();
+    result.startMonotonicSec = std::chrono::duration<double>(start.time_since_epoch()).count();
     pid_t pid = 0;
     if (posix_spawn(&pid, binary.c_str(), &actions, nullptr, argv.data(), envp.data()) != 0) {
         posix_spawn_file_actions_destroy(&actions);

@@ -11,6 +11,9 @@ namespace bench {
 struct RunResult {
     int exitCode = -1;
     double wallSec = 0.0;
+    // The steady clock (Linux's monotonic clock) when the process was started,
+    // in seconds: a reading of that clock in the game's log times it from here.
+    double startMonotonicSec = 0.0;
     long peakKb = 0;
     nlohmann::json report; // the --report file, when it was written
     std::string log;       // the --log-file text

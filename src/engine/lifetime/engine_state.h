@@ -14,7 +14,8 @@
     X(SortingLayers)                                                                                         \
     X(ControllerRumble)                                                                                      \
     X(AudioListener)                                                                                         \
-    X(UiInspector)
+    X(UiInspector)                                                                                           \
+    X(FrameTimeline)
 
 namespace engine_state {
 #define RINGSTEP_DECLARE_RESET(name) void Reset##name();

@@ -6,6 +6,7 @@
 #include "engine/core/log.h"
 #include "engine/core/platform.h"
 #include "engine/input/controller_rumble.h"
+#include "engine/loop/frame_timeline.h"
 #include "engine/loop/player_loop.h"
 #include "engine/physics/physics_system.h"
 #include "engine/render/frame_capture.h"
@@ -161,6 +162,7 @@ int Runtime::Run(const RuntimeSettings& settings, const std::function<bool()>& b
         frameMs.push_back(tickMs);
         workMs.push_back(window ? std::max(0.0, tickMs - window->lastPresentMs()) : tickMs);
         ++frames;
+        FrameTimeline::EndFrame();
         if (!virtualClock) {
             const double shortestSec = ShortestWindowFrameSec(Application::targetFrameRate());
             double spentSec = Time::clock().NowSec() - frameStartSec;

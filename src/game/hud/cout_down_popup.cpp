@@ -1,6 +1,7 @@
 #include "game/hud/cout_down_popup.h"
 
 #include "engine/core/log.h"
+#include "engine/loop/frame_timeline.h"
 #include "engine/objects/game_object.h"
 #include "engine/tween/transform_tweens.h"
 #include "engine/tween/tweens.h"
@@ -27,6 +28,8 @@ std::string CurrentSongName() {
 } // namespace
 
 void CoutDownPopup::OnEnable() {
+    // How soon a play shows its countdown is the start-up figure players feel.
+    engine::FrameTimeline::MarkFirst("the countdown");
     if (engine::Text* title = nameSong.Get())
         title->text = CurrentSongName();
     StartCoroutine(CountDown());

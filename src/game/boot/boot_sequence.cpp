@@ -60,9 +60,11 @@ engine::Routine BootSequence::Run() {
         });
     }
     // A song asked for on the command line goes straight to its play; otherwise the game opens home.
+    // Nothing is on screen yet for the transition's cover to hide, and its fade in and out would
+    // hold the countdown back by most of a second, so that play starts without it.
     if (SceneLoadManager* loader = SceneLoadManager::Instance()) {
         if (request.song) {
-            loader->LoadSceneGamePlay();
+            loader->LoadSceneGamePlay(true, engine::LoadSceneMode::Single, false);
         } else {
             loader->LoadSceneStart();
         }

@@ -8,10 +8,19 @@
 #include <SDL_ttf.h>
 
 #include <algorithm>
+#include <chrono>
+#include <condition_variable>
 #include <cstdint>
 #include <cstring>
+#include <deque>
+#include <functional>
+#include <future>
 #include <map>
+#include <mutex>
 #include <optional>
+#include <system_error>
+#include <thread>
+#include <tuple>
 #include <vector>
 
 namespace engine {
@@ -205,7 +214,7 @@ void MaxAlongY(const Mask& in, int radius, Mask& out, FilterScratch& scratch) {
 }
 
 FilterScratch& Scratch() {
-    static FilterScratch scratch;
+    thread_local FilterScratch scratch;
     return scratch;
 }
 
@@ -241,16 +250,14 @@ Mask NeonFilter::Blur(const Mask& mask, int radius) {
 
 namespace {
 
-// The white coverage of text in the bold face, padded by pad on every side.
-std::optional<Mask> RenderCoverage(const std::string& text, int pixelSize, int pad) {
-    if (!EnsureTextEngine())
-        return std::nullopt;
-    std::shared_ptr<Font> font = Font::DefaultBold();
-    FontFace* face = font ? font->Face(pixelSize) : nullptr;
-    if (face == nullptr)
-        return std::nullopt;
-    SDL_Surface* rendered =
-        TTF_RenderUTF8_Blended(face->handle(), text.c_str(), SDL_Color{255, 255, 255, 255});
+// The halo's margin on every side of the lettering.
+int PadOf(int pixelSize) {
+    return std::max(4, pixelSize / 3);
+}
+
+// The white coverage of text in face, padded by pad on every side.
+std::optional<Mask> RenderCoverage(TTF_Font* face, const std::string& text, int pad) {
+    SDL_Surface* rendered = TTF_RenderUTF8_Blended(face, text.c_str(), SDL_Color{255, 255, 255, 255});
     if (rendered == nullptr) {
         Debug::LogError("NeonText: text '" + text + "' could not be drawn (" + TTF_GetError() +
                         "); placeholder used");
@@ -292,19 +299,31 @@ struct NeonShape {
     Mask halo;
 };
 
+std::optional<NeonShape> GrowShape(std::optional<Mask> core, int pixelSize) {
+    if (!core)
+        return std::nullopt;
+    Mask rim = NeonFilter::Dilate(*core, std::max(1, pixelSize / 16));
+    Mask halo = NeonFilter::Blur(rim, std::max(2, PadOf(pixelSize) / 3));
+    return NeonShape{std::move(*core), std::move(rim), std::move(halo)};
+}
+
+// The coverage of text in the bold face, with the halo's margin. Main thread only.
+std::optional<Mask> CoverageOf(const std::string& text, int pixelSize) {
+    std::shared_ptr<Font> font = EnsureTextEngine() ? Font::DefaultBold() : nullptr;
+    FontFace* face = font ? font->Face(pixelSize) : nullptr;
+    if (face == nullptr)
+        return std::nullopt;
+    return RenderCoverage(face->handle(), text, PadOf(pixelSize));
+}
+
+// The shapes drawn in place. Main thread only.
 const NeonShape* ShapeOf(const std::string& text, int pixelSize) {
     static std::map<std::pair<std::string, int>, std::optional<NeonShape>> shapes;
     const auto key = std::make_pair(text, pixelSize);
     if (auto found = shapes.find(key); found != shapes.end())
         return found->second ? &*found->second : nullptr;
-    const int pad = std::max(4, pixelSize / 3);
-    std::optional<Mask> core = RenderCoverage(text, pixelSize, pad);
     std::optional<NeonShape>& shape = shapes[key];
-    if (core) {
-        Mask rim = NeonFilter::Dilate(*core, std::max(1, pixelSize / 16));
-        Mask halo = NeonFilter::Blur(rim, std::max(2, pad / 3));
-        shape = NeonShape{std::move(*core), std::move(rim), std::move(halo)};
-    }
+    shape = GrowShape(CoverageOf(text, pixelSize), pixelSize);
     return shape ? &*shape : nullptr;
 }
 
@@ -395,15 +414,172 @@ SDL_Surface* Composite(const NeonShape& shape, Color rimColor, Color hot) {
     return surface;
 }
 
-} // namespace
-
-std::shared_ptr<const Texture2D> RenderNeonText(const std::string& text, Color color, int pixelSize) {
-    const NeonShape* shape = ShapeOf(text, pixelSize);
-    if (shape == nullptr)
-        return nullptr;
+// The lettering of shape in color, or null (logged).
+SDL_Surface* Paint(const NeonShape& shape, Color color) {
     const Color rimColor(color.r, color.g, color.b, 1.0f);
     const Color hot = Color::Lerp(rimColor, Color::white(), 0.72f);
-    SDL_Surface* surface = Composite(*shape, rimColor, hot);
+    return Composite(shape, rimColor, hot);
+}
+
+struct SurfaceFree {
+    void operator()(SDL_Surface* surface) const { SDL_FreeSurface(surface); }
+};
+using OwnedSurface = std::unique_ptr<SDL_Surface, SurfaceFree>;
+
+// Lettering drawn ahead by worker threads. The font library draws on the main
+// thread only, so an order brings the text's coverage and the workers grow
+// its rim and halo and paint its colours. Orders are placed and their results
+// taken on the main thread; a result is taken once, and waiting for it is the
+// only point where the main thread meets a worker, so what is drawn never
+// depends on the timing.
+class NeonWorkshop {
+public:
+    using Key = std::tuple<std::string, int, float, float, float>;
+
+    static Key KeyOf(const std::string& text, Color color, int pixelSize) {
+        return {text, pixelSize, color.r, color.g, color.b};
+    }
+
+    // drawCoverage gives the text's coverage, drawn here and only when some
+    // colour is new (none when it cannot be drawn).
+    void Order(const std::string& text, int pixelSize, const std::vector<Color>& colors,
+               const std::function<std::optional<Mask>()>& drawCoverage) {
+        auto job = std::make_shared<Job>();
+        job->pixelSize = pixelSize;
+        for (const Color& color : colors) {
+            const Key key = KeyOf(text, color, pixelSize);
+            if (results.contains(key))
+                continue;
+            job->colors.push_back(color);
+            job->promises.emplace_back();
+            results.emplace(key, job->promises.back().get_future());
+        }
+        if (job->colors.empty())
+            return;
+        job->coverage = drawCoverage();
+        if (!StartWorkers()) {
+            // No thread to hand it to: drawn now, still taken the same way.
+            Draw(*job);
+            return;
+        }
+        {
+            std::lock_guard lock(mutex);
+            jobs.push_back(std::move(job));
+        }
+        wake.notify_one();
+    }
+
+    // The ordered lettering, waited for; none when it was never ordered.
+    std::optional<OwnedSurface> Take(const Key& key) {
+        auto found = results.find(key);
+        if (found == results.end())
+            return std::nullopt;
+        OwnedSurface surface(found->second.get());
+        results.erase(found);
+        return surface;
+    }
+
+    ~NeonWorkshop() {
+        {
+            std::lock_guard lock(mutex);
+            isStopping = true;
+            jobs.clear();
+        }
+        wake.notify_all();
+        for (std::thread& worker : workers)
+            worker.join();
+        // Pieces never taken: those drawn are freed; those dropped unstarted hold no pixels.
+        for (auto& [key, result] : results) {
+            try {
+                if (result.wait_for(std::chrono::seconds(0)) == std::future_status::ready)
+                    SDL_FreeSurface(result.get());
+            } catch (const std::future_error&) {
+            }
+        }
+    }
+
+private:
+    struct Job {
+        std::optional<Mask> coverage;
+        int pixelSize = 0;
+        std::vector<Color> colors;
+        std::vector<std::promise<SDL_Surface*>> promises;
+    };
+
+    bool StartWorkers() {
+        if (!workers.empty())
+            return true;
+        // Orders of a few milliseconds each: enough threads to finish them in
+        // the frames a scene takes to load, not a core each.
+        const unsigned cores = std::thread::hardware_concurrency();
+        const unsigned count = std::clamp(cores > 1 ? cores - 1 : 1u, 1u, 3u);
+        try {
+            for (unsigned i = 0; i < count; ++i)
+                workers.emplace_back([this] { Work(); });
+        } catch (const std::system_error& error) {
+            if (workers.empty())
+                Debug::LogWarning(std::string("NeonText: no worker thread (") + error.what() +
+                                  "); lettering is drawn in place");
+        }
+        return !workers.empty();
+    }
+
+    // Every promise of the job is kept, with none for a piece that could not be drawn.
+    static void Draw(Job& job) {
+        std::size_t kept = 0;
+        try {
+            const std::optional<NeonShape> shape = GrowShape(std::move(job.coverage), job.pixelSize);
+            for (; kept < job.colors.size(); ++kept)
+                job.promises[kept].set_value(shape ? Paint(*shape, job.colors[kept]) : nullptr);
+        } catch (const std::exception& error) {
+            Debug::LogError(std::string("NeonText: lettering could not be drawn (") + error.what() +
+                            "); placeholder used");
+            for (; kept < job.colors.size(); ++kept)
+                job.promises[kept].set_value(nullptr);
+        }
+    }
+
+    void Work() {
+        while (true) {
+            std::shared_ptr<Job> job;
+            {
+                std::unique_lock lock(mutex);
+                wake.wait(lock, [this] { return isStopping || !jobs.empty(); });
+                if (isStopping)
+                    return;
+                job = std::move(jobs.front());
+                jobs.pop_front();
+            }
+            Draw(*job);
+        }
+    }
+
+    std::map<Key, std::future<SDL_Surface*>> results;
+    std::mutex mutex;
+    std::condition_variable wake;
+    std::deque<std::shared_ptr<Job>> jobs;
+    bool isStopping = false;
+    std::vector<std::thread> workers;
+};
+
+NeonWorkshop& Workshop() {
+    static NeonWorkshop workshop;
+    return workshop;
+}
+
+} // namespace
+
+void PrepareNeonText(const std::string& text, int pixelSize, const std::vector<Color>& colors) {
+    Workshop().Order(text, pixelSize, colors, [&] { return CoverageOf(text, pixelSize); });
+}
+
+std::shared_ptr<const Texture2D> RenderNeonText(const std::string& text, Color color, int pixelSize) {
+    SDL_Surface* surface = nullptr;
+    if (std::optional<OwnedSurface> prepared = Workshop().Take(NeonWorkshop::KeyOf(text, color, pixelSize))) {
+        surface = prepared->release();
+    } else if (const NeonShape* shape = ShapeOf(text, pixelSize)) {
+        surface = Paint(*shape, color);
+    }
     if (surface == nullptr)
         return nullptr;
     return Texture2D::FromSurface(surface, "neon " + text);

@@ -23,7 +23,7 @@ struct CoverageMask {
 
 // The filters that grow lettering into its rim and halo. Pixels outside the
 // mask read as 0 and a radius below 0 counts as 0. The work per pixel does not
-// grow with the radius. Main thread only: the working buffers are kept from
+// grow with the radius. Any thread: each keeps its own working buffers from
 // one call to the next.
 class NeonFilter {
 public:
@@ -42,5 +42,13 @@ public:
 // colouring runs again for another colour. None, logged, when the font cannot
 // be opened or the text cannot be drawn. Main thread only.
 std::shared_ptr<const Texture2D> RenderNeonText(const std::string& text, Color color, int pixelSize);
+
+// Starts drawing the lettering of text at pixelSize in each of colors on
+// worker threads: only the text's coverage is drawn here, the rim, halo and
+// colours there. A later RenderNeonText of one of them
+// waits for what is left of that piece (often nothing) and returns the same
+// pixels it would have drawn in place; each prepared piece is taken once.
+// Pieces already ordered are not ordered again. Main thread only.
+void PrepareNeonText(const std::string& text, int pixelSize, const std::vector<Color>& colors);
 
 } // namespace engine

@@ -4,8 +4,6 @@
 #include "engine/math/color.h"
 #include "engine/render/sprite.h"
 
-#include "game/hud/hud_art.h"
-
 #include <array>
 #include <utility>
 
@@ -86,18 +84,25 @@ void ComboTextResources::Add(const std::string& key, std::shared_ptr<const engin
     _dict.SetElementAtKey(key, std::move(asset));
 }
 
-std::shared_ptr<ComboTextResources> ComboTextResources::CreateNeon() {
-    auto resources = std::make_shared<ComboTextResources>();
+std::vector<std::pair<std::string, HudArt::Neon>> ComboTextResources::NeonPieces() {
+    std::vector<std::pair<std::string, HudArt::Neon>> pieces;
     for (int level = 1; level <= 7; ++level)
-        resources->Add("cbo" + std::to_string(level),
-                       HudArt::NeonText("COMBO", ComboWordPaint(level), kComboWordPixels + 4 * (level - 1)));
+        pieces.push_back({"cbo" + std::to_string(level),
+                          {"COMBO", ComboWordPaint(level), kComboWordPixels + 4 * (level - 1)}});
     for (Color color : kSpriteColors) {
         const std::string name = ToString(color);
-        resources->Add("x" + name, HudArt::NeonText("x", Paint(color), kSignPixels));
+        pieces.push_back({"x" + name, {"x", Paint(color), kSignPixels}});
         for (char digit = '0'; digit <= '9'; ++digit)
-            resources->Add(std::string(1, digit) + name,
-                           HudArt::NeonText(std::string(1, digit), Paint(color), kDigitPixels));
+            pieces.push_back(
+                {std::string(1, digit) + name, {std::string(1, digit), Paint(color), kDigitPixels}});
     }
+    return pieces;
+}
+
+std::shared_ptr<ComboTextResources> ComboTextResources::CreateNeon() {
+    auto resources = std::make_shared<ComboTextResources>();
+    for (const auto& [key, piece] : NeonPieces())
+        resources->Add(key, HudArt::NeonText(piece));
     return resources;
 }
 

@@ -1,10 +1,13 @@
 #pragma once
 
+#include "game/hud/hud_art.h"
 #include "toolkit/core/singleton_component.h"
 #include "toolkit/helper/dict.h"
 
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace engine {
 struct Sprite;
@@ -33,6 +36,8 @@ public:
 
     // Every key above, drawn as neon lettering.
     static std::shared_ptr<ComboTextResources> CreateNeon();
+    // The lettering of each key, in CreateNeon's order.
+    static std::vector<std::pair<std::string, HudArt::Neon>> NeonPieces();
 };
 
 // The scene's combo pictures.

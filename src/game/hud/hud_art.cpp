@@ -39,6 +39,16 @@ const std::map<std::string, engine::Vector4>& Borders() {
     return borders;
 }
 
+std::map<std::string, std::shared_ptr<const Sprite>>& NeonCache() {
+    static std::map<std::string, std::shared_ptr<const Sprite>> cache;
+    return cache;
+}
+
+std::string NeonKey(const std::string& text, Color color, int pixelSize, float pixelsPerUnit) {
+    return text + "|" + Color::ToHexRGBA(color) + "|" + std::to_string(pixelSize) + "|" +
+           std::to_string(pixelsPerUnit);
+}
+
 } // namespace
 
 std::shared_ptr<const Sprite> HudArt::Load(const std::string& path) {
@@ -55,9 +65,8 @@ std::shared_ptr<const Sprite> HudArt::Load(const std::string& path) {
 
 std::shared_ptr<const Sprite> HudArt::NeonText(const std::string& text, Color color, int pixelSize,
                                                float pixelsPerUnit) {
-    static std::map<std::string, std::shared_ptr<const Sprite>> cache;
-    const std::string key = text + "|" + Color::ToHexRGBA(color) + "|" + std::to_string(pixelSize) + "|" +
-                            std::to_string(pixelsPerUnit);
+    auto& cache = NeonCache();
+    const std::string key = NeonKey(text, color, pixelSize, pixelsPerUnit);
     if (auto found = cache.find(key); found != cache.end())
         return found->second;
 
@@ -65,4 +74,14 @@ std::shared_ptr<const Sprite> HudArt::NeonText(const std::string& text, Color co
     if (texture == nullptr)
         return cache[key] = Placeholder(text);
     return cache[key] = Sprite::Create(texture, {}, {0.5f, 0.5f}, pixelsPerUnit, {}, text);
+}
+
+void HudArt::Prepare(const std::vector<Neon>& pieces) {
+    // One order per text and size: its shape is worked out once for all its colours.
+    std::map<std::pair<std::string, int>, std::vector<Color>> orders;
+    for (const Neon& piece : pieces)
+        if (!NeonCache().contains(NeonKey(piece.text, piece.color, piece.pixelSize, piece.pixelsPerUnit)))
+            orders[{piece.text, piece.pixelSize}].push_back(piece.color);
+    for (const auto& [shape, colors] : orders)
+        engine::PrepareNeonText(shape.first, shape.second, colors);
 }

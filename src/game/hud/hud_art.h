@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace engine {
 struct Sprite;
@@ -28,4 +29,19 @@ public:
     // argument. A font that cannot be opened logs and gives the placeholder.
     static std::shared_ptr<const engine::Sprite> NeonText(const std::string& text, engine::Color color,
                                                           int pixelSize, float pixelsPerUnit = 100.0f);
+
+    // One piece of lettering, as NeonText takes it.
+    struct Neon {
+        std::string text;
+        engine::Color color;
+        int pixelSize = 0;
+        float pixelsPerUnit = 100.0f;
+    };
+    static std::shared_ptr<const engine::Sprite> NeonText(const Neon& neon) {
+        return NeonText(neon.text, neon.color, neon.pixelSize, neon.pixelsPerUnit);
+    }
+    // Starts drawing the pieces not made yet on worker threads, so that
+    // NeonText of each later only waits for what is left of it. The pixels are
+    // the same either way.
+    static void Prepare(const std::vector<Neon>& pieces);
 };

@@ -25,6 +25,7 @@
 #include "toolkit/pool/e_pool_key.h"
 
 #include <string>
+#include <vector>
 
 namespace HudTemplates {
 
@@ -163,8 +164,33 @@ void BuildDarkScreen(engine::Transform* root) {
 
 // The label sprites are world sprites about two level units wide.
 constexpr float kLabelPixelsPerUnit = 260.0f;
+constexpr int kCountdownSeconds = 3;
+
+// "GO!" for 0, then the number of each second left.
+std::vector<HudArt::Neon> CountdownPieces() {
+    std::vector<HudArt::Neon> pieces{{"GO!", kPerfectGreen, 160}};
+    for (int n = 1; n <= kCountdownSeconds; ++n)
+        pieces.push_back({std::to_string(n), kNeonPink, 240});
+    return pieces;
+}
+
+// Perfect, Great and Miss.
+std::vector<HudArt::Neon> LabelPieces() {
+    return {{"PERFECT", kPerfectGreen, 96, kLabelPixelsPerUnit},
+            {"GREAT", kNeonPink, 96, kLabelPixelsPerUnit},
+            {"MISS", kMissRed, 96, kLabelPixelsPerUnit}};
+}
 
 } // namespace
+
+void PrepareArt() {
+    std::vector<HudArt::Neon> pieces = CountdownPieces();
+    for (auto& [key, piece] : Combo::ComboTextResources::NeonPieces())
+        pieces.push_back(std::move(piece));
+    for (HudArt::Neon& piece : LabelPieces())
+        pieces.push_back(std::move(piece));
+    HudArt::Prepare(pieces);
+}
 
 std::unique_ptr<GameObject> BuildGameplayMenu() {
     auto root = GameObject::CreateDetached<RectTransform>("GamePlayMenu");
@@ -201,10 +227,9 @@ std::unique_ptr<GameObject> BuildCountDownPopup() {
     popup->nameSong = AddText(MakeRect("NameSong", root->transform(), kCentre, {0, 470}, {1000, 120}), "", 64,
                               Color::white());
 
-    popup->maxSecond = 3;
-    popup->listSpriteText.push_back(HudArt::NeonText("GO!", kPerfectGreen, 160));
-    for (int n = 1; n <= popup->maxSecond; ++n)
-        popup->listSpriteText.push_back(HudArt::NeonText(std::to_string(n), kNeonPink, 240));
+    popup->maxSecond = kCountdownSeconds;
+    for (const HudArt::Neon& piece : CountdownPieces())
+        popup->listSpriteText.push_back(HudArt::NeonText(piece));
     return root;
 }
 
@@ -215,9 +240,8 @@ std::unique_ptr<GameObject> BuildTextStatus() {
     auto* status = root->AddComponent<TextStatusController>();
     status->poolName = Varnel::ObjectPool::ePoolKey::TextStatus;
     status->spriteText = label;
-    status->listSprText = {HudArt::NeonText("PERFECT", kPerfectGreen, 96, kLabelPixelsPerUnit),
-                           HudArt::NeonText("GREAT", kNeonPink, 96, kLabelPixelsPerUnit),
-                           HudArt::NeonText("MISS", kMissRed, 96, kLabelPixelsPerUnit)};
+    for (const HudArt::Neon& piece : LabelPieces())
+        status->listSprText.push_back(HudArt::NeonText(piece));
     label->sprite = status->listSprText[0];
     return root;
 }

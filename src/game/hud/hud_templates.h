@@ -23,6 +23,11 @@ inline const std::string kTextCombo = "Pooling/TextCombo";
 // reset, so start-up (and each test world) registers them again.
 void Register();
 
+// Starts drawing the play screen's neon lettering (combo counter, countdown,
+// tap-result labels) on worker threads, for a play about to load: its build
+// then only waits for what is left. Main thread only.
+void PrepareArt();
+
 std::unique_ptr<engine::GameObject> BuildGameplayMenu();
 std::unique_ptr<engine::GameObject> BuildCountDownPopup();
 std::unique_ptr<engine::GameObject> BuildTextStatus();

@@ -164,8 +164,9 @@ void ConnectPlayScreen() {
 
 void BuildStartUpScene(const StartRequest& request) {
     if (request.song) {
-        // A play asked for on the command line skips the splash and its ads. Its lettering is
-        // drawn on workers while the services start and the play scene loads.
+        // A play asked for on the command line skips the splash and its ads. Its level file and
+        // lettering are made on workers while the services start and the play scene loads.
+        LoadLevelManager::PrefetchLevel(*request.song);
         HudTemplates::PrepareArt();
         engine::GameObject* boot = engine::GameObject::Create("BootSequence");
         boot->AddComponent<BootSequence>()->request = request;

@@ -8,6 +8,7 @@
 #include "engine/resources/resources.h"
 
 #include "game/flow/ball_controller.h"
+#include "game/level/level_file.h"
 #include "game/play/ball_body.h"
 #include "game/play/level_builder.h"
 #include "game/state/game_data.h"
@@ -56,6 +57,10 @@ engine::GameObject* LoadLevelManager::LoadLevelByTemplate(int level, engine::Tra
     }
     ArmLevelTriggers(*root);
     return root;
+}
+
+void LoadLevelManager::PrefetchLevel(int level) {
+    PrefetchLevelResource(kDefaultLevelPath + std::to_string(level));
 }
 
 void LoadLevelManager::LoadByScene(int level) {

@@ -14,7 +14,8 @@ class Transform;
 // the ball's contacts with the level's triggers wired up.
 class LoadLevelManager : public SingletonComponent<LoadLevelManager> {
 public:
-    std::string levelPath = "Levels/MusicSong_";
+    static inline const std::string kDefaultLevelPath = "Levels/MusicSong_";
+    std::string levelPath = kDefaultLevelPath;
 
     // Builds the level of the current song (GameData.CurrentLevel; callers
     // pass the same as level) at the origin under parent (the scene root when
@@ -26,6 +27,11 @@ public:
 
     // The resource path of a song's level.
     std::string LevelResourcePath(int level) const { return levelPath + std::to_string(level); }
+
+    // Starts reading the level file of a song about to be played, at the
+    // default path, on a worker thread: its build then only waits for what is
+    // left of the reading. Main thread only.
+    static void PrefetchLevel(int level);
 };
 
 // Gives a placed level what its ball needs to meet the triggers: a kinematic

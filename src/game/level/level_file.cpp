@@ -5,10 +5,15 @@
 #include "engine/core/log.h"
 #include "engine/core/platform.h"
 
+#include "game/lifetime/game_lifetime.h"
+
 #include <fmt/format.h>
 
 #include <cmath>
 #include <cstddef>
+#include <future>
+#include <map>
+#include <system_error>
 
 namespace {
 
@@ -427,19 +432,65 @@ std::optional<LevelData> ReadLevelFile(const std::string& filePath, std::string*
     return std::nullopt;
 }
 
-std::optional<LevelData> LoadLevelFile(const std::string& filePath) {
+namespace {
+
+struct LevelReading {
+    std::optional<LevelData> level;
     std::string fault;
-    std::optional<LevelData> level = ReadLevelFile(filePath, &fault);
-    if (!level) {
-        engine::Debug::LogError(fmt::format("Level: {} (file='{}'); level skipped", fault, filePath));
-    }
-    return level;
+};
+
+// Readings started ahead, by file; each is taken once.
+std::map<std::string, std::future<LevelReading>>& Prefetched() {
+    static std::map<std::string, std::future<LevelReading>> readings;
+    return readings;
+}
+
+LevelReading Read(const std::string& filePath) {
+    LevelReading reading;
+    reading.level = ReadLevelFile(filePath, &reading.fault);
+    return reading;
+}
+
+// The reading's level; a refused file logs one error naming it and the fault.
+std::optional<LevelData> Logged(LevelReading reading, const std::string& filePath) {
+    if (!reading.level)
+        engine::Debug::LogError(fmt::format("Level: {} (file='{}'); level skipped", reading.fault, filePath));
+    return std::move(reading.level);
+}
+
+} // namespace
+
+std::optional<LevelData> LoadLevelFile(const std::string& filePath) {
+    return Logged(Read(filePath), filePath);
 }
 
 std::string LevelResourceFile(const std::string& contentDir, std::string_view resourcePath) {
     return fmt::format("{}/Resources/{}.json", contentDir, resourcePath);
 }
 
-std::optional<LevelData> LoadLevelResource(std::string_view resourcePath) {
-    return LoadLevelFile(LevelResourceFile(engine::Application::contentPath(), resourcePath));
+void PrefetchLevelResource(std::string_view resourcePath) {
+    const std::string file = LevelResourceFile(engine::Application::contentPath(), resourcePath);
+    if (Prefetched().contains(file))
+        return;
+    try {
+        Prefetched().emplace(file, std::async(std::launch::async, Read, file));
+    } catch (const std::system_error&) {
+        // No thread for it: the level is read where it is built, as without a prefetch.
+    }
 }
+
+std::optional<LevelData> LoadLevelResource(std::string_view resourcePath) {
+    const std::string file = LevelResourceFile(engine::Application::contentPath(), resourcePath);
+    auto prefetched = Prefetched().find(file);
+    if (prefetched == Prefetched().end())
+        return LoadLevelFile(file);
+    LevelReading reading = prefetched->second.get();
+    Prefetched().erase(prefetched);
+    return Logged(std::move(reading), file);
+}
+
+namespace game_lifetime {
+void ResetLevelPrefetch() {
+    Prefetched().clear();
+}
+} // namespace game_lifetime

@@ -34,6 +34,11 @@ std::optional<LevelData> ReadLevelFile(const std::string& filePath, std::string*
 std::optional<LevelData> LoadLevelFile(const std::string& filePath);
 
 // Resource form: "Levels/MusicSong_5" is read from
-// <content>/Resources/Levels/MusicSong_5.json.
+// <content>/Resources/Levels/MusicSong_5.json. After a prefetch of the same
+// path the prefetched reading is taken (waited for when not done yet) and the
+// file is not read again.
 std::optional<LevelData> LoadLevelResource(std::string_view resourcePath);
+// Starts reading the level file of resourcePath on a worker thread, for the
+// next LoadLevelResource of it. Main thread only, like LoadLevelResource.
+void PrefetchLevelResource(std::string_view resourcePath);
 std::string LevelResourceFile(const std::string& contentDir, std::string_view resourcePath);

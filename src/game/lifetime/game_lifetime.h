@@ -12,7 +12,8 @@
     X(HudServices)                                                                                           \
     X(PlayReport)                                                                                            \
     X(MenuAds)                                                                                               \
-    X(LoadingFlags)
+    X(LoadingFlags)                                                                                          \
+    X(LevelPrefetch)
 
 namespace game_lifetime {
 #define RINGSTEP_DECLARE_RESET(name) void Reset##name();

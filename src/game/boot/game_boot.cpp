@@ -72,8 +72,19 @@ DarkScreen* LiveDarkScreen() {
                : nullptr;
 }
 
+// The level file and the play screen's lettering of a play about to load are
+// made on workers while the services start or the cover plays.
+void PrepareForPlay(int song) {
+    LoadLevelManager::PrefetchLevel(song);
+    HudTemplates::PrepareArt();
+}
+
 void ConnectSceneLoader() {
     SceneLoadHooks& hooks = SceneLoadHooks::Get();
+    hooks.sceneRequested = [](const std::string& name) {
+        if (name == SceneLoadManager::nameSceneGamePlay && GameData::IsInstanceValid())
+            PrepareForPlay(GameData::Instance()->CurrentLevel());
+    };
     hooks.refreshDisplayedCounters = [] {
         if (GameData::IsInstanceValid()) {
             GameData::Instance()->SetDataFake();
@@ -164,10 +175,8 @@ void ConnectPlayScreen() {
 
 void BuildStartUpScene(const StartRequest& request) {
     if (request.song) {
-        // A play asked for on the command line skips the splash and its ads. Its level file and
-        // lettering are made on workers while the services start and the play scene loads.
-        LoadLevelManager::PrefetchLevel(*request.song);
-        HudTemplates::PrepareArt();
+        // A play asked for on the command line skips the splash and its ads.
+        PrepareForPlay(*request.song);
         engine::GameObject* boot = engine::GameObject::Create("BootSequence");
         boot->AddComponent<BootSequence>()->request = request;
     } else {

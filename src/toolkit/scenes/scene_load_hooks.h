@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <string>
 
 // What scene loading and its overlay read from the game, which the toolkit
 // cannot include: the game fills these at start-up. An empty hook stands for
@@ -23,6 +24,9 @@ struct SceneLoadHooks {
     std::function<void()> markTutorialStart;
     // Whether the home screen is up (it has a live instance).
     std::function<bool()> isHomeMenuAlive;
+    // A load of the named scene was asked for, before its cover: the game may
+    // start making what that scene will need.
+    std::function<void(const std::string& name)> sceneRequested;
 
     static SceneLoadHooks& Get();
 };

@@ -32,6 +32,8 @@ void SceneLoadManager::LoadSceneWithName(const std::string& name, bool condition
                                          engine::LoadSceneMode mode, bool useTransitionFX) {
     if (const auto& setIsRecord = SceneLoadHooks::Get().setIsRecord)
         setIsRecord(name == nameSceneRecord);
+    if (const auto& sceneRequested = SceneLoadHooks::Get().sceneRequested)
+        sceneRequested(name);
     if (!useTransitionFX) {
         SetConditionActiveScene(name, conditionActiveScene);
         LoadAsyncScene(name, mode);

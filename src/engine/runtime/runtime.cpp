@@ -11,6 +11,7 @@
 #include "engine/physics/physics_system.h"
 #include "engine/render/frame_capture.h"
 #include "engine/render/render_system.h"
+#include "engine/text/glyph_atlas.h"
 #include "engine/time/clock.h"
 #include "engine/time/time.h"
 #include "engine/ui/ui_system.h"
@@ -85,6 +86,7 @@ int Runtime::Run(const RuntimeSettings& settings, const std::function<bool()>& b
             Debug::LogError("Runtime: cannot open the window; try --headless");
             return 1;
         }
+        GlyphAtlas::Prepare(window->renderer(), Window::deviceGeneration());
     }
     // Only a desktop session hands links to the desktop; headless runs log them.
     Application::SetOpensUrls(!settings.headless);

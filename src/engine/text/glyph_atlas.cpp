@@ -81,8 +81,9 @@ bool Place(SDL_Renderer* renderer, RendererAtlas& atlas, int w, int h, Page*& pa
 
 } // namespace
 
-AtlasGlyph GlyphAtlas::Get(SDL_Renderer* renderer, std::uint64_t deviceGeneration, FontFace& face,
-                           char32_t ch) {
+namespace {
+
+RendererAtlas& AtlasOf(SDL_Renderer* renderer, std::uint64_t deviceGeneration) {
     RendererAtlas& atlas = Atlases()[renderer];
     if (atlas.generation != deviceGeneration) {
         // A renderer at this address was destroyed (with its textures) and
@@ -90,6 +91,22 @@ AtlasGlyph GlyphAtlas::Get(SDL_Renderer* renderer, std::uint64_t deviceGeneratio
         atlas = RendererAtlas{};
         atlas.generation = deviceGeneration;
     }
+    return atlas;
+}
+
+} // namespace
+
+void GlyphAtlas::Prepare(SDL_Renderer* renderer, std::uint64_t deviceGeneration) {
+    RendererAtlas& atlas = AtlasOf(renderer, deviceGeneration);
+    if (!atlas.pages.empty())
+        return;
+    if (SDL_Texture* texture = NewPage(renderer))
+        atlas.pages.push_back(Page{texture, 0, 0, 0});
+}
+
+AtlasGlyph GlyphAtlas::Get(SDL_Renderer* renderer, std::uint64_t deviceGeneration, FontFace& face,
+                           char32_t ch) {
+    RendererAtlas& atlas = AtlasOf(renderer, deviceGeneration);
     const auto key = std::make_pair(static_cast<const FontFace*>(&face), ch);
     if (auto found = atlas.glyphs.find(key); found != atlas.glyphs.end()) {
         return found->second;

@@ -32,6 +32,9 @@ public:
     // Null texture for a glyph with no ink (a space) or when upload fails.
     static AtlasGlyph Get(SDL_Renderer* renderer, std::uint64_t deviceGeneration, FontFace& face,
                           char32_t ch);
+    // Makes the renderer's first page now when it has none, so that the
+    // first text drawn does not pay for it in the middle of a scene.
+    static void Prepare(SDL_Renderer* renderer, std::uint64_t deviceGeneration);
     static void ForgetRenderer(SDL_Renderer* renderer);
     // Drops every cached glyph of a face that is being closed.
     static void ForgetFace(const FontFace* face);

@@ -6,7 +6,8 @@
 //                  with SDL's dummy audio: frame time with and without the driver's
 //                  present, the longest frame, peak memory, and the largest gap between
 //                  the song as heard and the level clock over the whole song
-// Usage: bench_play [--quick] [--ringstep PATH] [--song N]   (--quick: logic only)
+// Usage: bench_play [--quick | --window-only] [--ringstep PATH] [--song N]
+//   --quick: logic only; --window-only: only the real-time window run
 
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
@@ -58,16 +59,19 @@ int main(int argc, char** argv) {
     std::string binary = RINGSTEP_BINARY;
     std::string song = "1"; // the longest song, 109.9 s
     bool quick = false;
+    bool windowOnly = false;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg == "--quick") {
             quick = true;
+        } else if (arg == "--window-only") {
+            windowOnly = true;
         } else if (arg == "--ringstep" && i + 1 < argc) {
             binary = argv[++i];
         } else if (arg == "--song" && i + 1 < argc) {
             song = argv[++i];
         } else {
-            std::cerr << "usage: bench_play [--quick] [--ringstep PATH] [--song N]\n";
+            std::cerr << "usage: bench_play [--quick | --window-only] [--ringstep PATH] [--song N]\n";
             return 2;
         }
     }
@@ -82,7 +86,9 @@ int main(int argc, char** argv) {
     std::vector<double> walls;
     long peakKb = 0;
     double songSec = 0.0;
-    for (int i = 0; i < 5; ++i) {
+    // The window-only run still needs one headless play for the song's length.
+    const int logicRuns = windowOnly ? 1 : 5;
+    for (int i = 0; i < logicRuns; ++i) {
         const RunResult run = RunGame(binary, with({"--headless", "--no-render"}), {});
         if (!Check(run, "logic-only")) {
             return 1;
@@ -91,24 +97,28 @@ int main(int argc, char** argv) {
         peakKb = std::max(peakKb, run.peakKb);
         songSec = SongSeconds(run);
     }
-    std::sort(walls.begin(), walls.end());
-    const double wall = walls[walls.size() / 2];
-    std::cout << fmt::format(
-        "logic only     {:6.1f} s of song in {:.2f} s (median of 5 runs, whole process): "
-        "{:.0f}x real time; peak memory {:.1f} MB\n",
-        songSec, wall, songSec / wall, static_cast<double>(peakKb) / 1024.0);
-    if (quick) {
-        return 0;
-    }
+    if (!windowOnly) {
+        std::sort(walls.begin(), walls.end());
+        const double wall = walls[walls.size() / 2];
+        std::cout << fmt::format(
+            "logic only     {:6.1f} s of song in {:.2f} s (median of 5 runs, whole process): "
+            "{:.0f}x real time; peak memory {:.1f} MB\n",
+            songSec, wall, songSec / wall, static_cast<double>(peakKb) / 1024.0);
+        if (quick) {
+            return 0;
+        }
 
-    const RunResult drawn = RunGame(binary, with({"--headless", "--width", "540", "--height", "960"}), {});
-    if (!Check(drawn, "software-drawn")) {
-        return 1;
+        const RunResult drawn =
+            RunGame(binary, with({"--headless", "--width", "540", "--height", "960"}), {});
+        if (!Check(drawn, "software-drawn")) {
+            return 1;
+        }
+        std::cout << fmt::format(
+            "software draw  {:6.1f} s of song in {:.1f} s at 540x960: {:.2f}x real time; "
+            "peak memory {:.1f} MB\n",
+            SongSeconds(drawn), drawn.wallSec, SongSeconds(drawn) / drawn.wallSec,
+            static_cast<double>(drawn.peakKb) / 1024.0);
     }
-    std::cout << fmt::format("software draw  {:6.1f} s of song in {:.1f} s at 540x960: {:.2f}x real time; "
-                             "peak memory {:.1f} MB\n",
-                             SongSeconds(drawn), drawn.wallSec, SongSeconds(drawn) / drawn.wallSec,
-                             static_cast<double>(drawn.peakKb) / 1024.0);
 
     // A window run does not end by itself: give it the song, the countdown and
     // the first-run tutorial's stop, and a margin.

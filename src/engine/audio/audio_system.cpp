@@ -6,6 +6,7 @@
 #include "engine/audio/audio_listener.h"
 #include "engine/audio/audio_lock.h"
 #include "engine/audio/audio_playback.h"
+#include "engine/audio/heard_timeline.h"
 #include "engine/core/log.h"
 
 #include <algorithm>
@@ -30,9 +31,8 @@ struct State {
     std::mutex tapMutex;
     std::vector<TapEntry> taps; // guarded by tapMutex
     int nextTapId = 1;
-    // Steady-clock second at which the card's latest request runs out, heard from the
-    // moment it was mixed at the output rate. Guarded by AudioLock().
-    double heardUntilSec = 0.0;
+    // Where a card is in what it was given. Guarded by AudioLock().
+    HeardTimeline heard{kOutputFrequency};
 };
 
 double SteadySeconds() {
@@ -56,7 +56,11 @@ namespace {
 // A new device starts with nothing queued.
 void ForgetQueuedAudio() {
     std::lock_guard lock(AudioLock());
-    Audio().heardUntilSec = 0.0;
+    Audio().heard.Reset();
+}
+
+bool MixesAhead(const State& audio) {
+    return audio.device && audio.device->mixesAhead();
 }
 
 } // namespace
@@ -101,16 +105,13 @@ void AudioSystem::Mix(float* out, int frames, bool continuesRequest) {
         std::lock_guard lock(AudioLock());
         // A device that mixes ahead on its own thread (a sound card) must never wait for a
         // file; one pulled by the frame loop waits, so what it mixes is the same every run.
-        const bool decodeHere = !audio.device || !audio.device->mixesAhead();
+        const bool decodeHere = !MixesAhead(audio);
         for (AudioPlayback* playback : audio.playbacks)
             playback->MixLocked(out, frames, decodeHere);
         if (const float gain = AudioListener::volume(); gain < 1.0f)
             std::for_each_n(out, static_cast<size_t>(frames) * kOutputChannels,
                             [gain](float& s) { s *= gain; });
-        // A card asks for the next block when it is about to need it: what it was given
-        // before is as good as heard, whatever its own clock's rate.
-        const double start = continuesRequest ? audio.heardUntilSec : SteadySeconds();
-        audio.heardUntilSec = start + static_cast<double>(frames) / kOutputFrequency;
+        audio.heard.OnBlock(SteadySeconds(), frames, continuesRequest);
     }
     std::lock_guard lock(audio.tapMutex);
     const std::span<const float> block(out, static_cast<size_t>(frames) * kOutputChannels);
@@ -120,9 +121,21 @@ void AudioSystem::Mix(float* out, int frames, bool continuesRequest) {
 
 double AudioSystem::UnheardSecondsLocked() {
     const State& audio = Audio();
-    if (!audio.device || !audio.device->mixesAhead())
+    if (!MixesAhead(audio))
         return 0.0;
-    return std::max(0.0, audio.heardUntilSec - SteadySeconds());
+    return audio.heard.UnheardFrames(SteadySeconds()) / kOutputFrequency;
+}
+
+double AudioSystem::SecondsUntilNextBlock() {
+    const State& audio = Audio();
+    std::lock_guard lock(AudioLock());
+    return MixesAhead(audio) ? audio.heard.SecondsUntilNextBlock(SteadySeconds()) : 0.0;
+}
+
+double AudioSystem::DevicePaceRatio() {
+    const State& audio = Audio();
+    std::lock_guard lock(AudioLock());
+    return MixesAhead(audio) ? audio.heard.paceRatio() : 1.0;
 }
 
 int AudioSystem::AddTap(AudioTap tap) {

@@ -34,9 +34,18 @@ public:
     static void Mix(float* out, int frames, bool continuesRequest = false);
 
     // Seconds of audio mixed but not heard yet, at this instant: what a sound card still
-    // has queued from its recent blocks. 0 on a device that mixes only time already passed.
+    // has queued from its recent blocks, in frames of the output rate (a card heard at
+    // its own pace, see HeardTimeline). 0 on a device that mixes only time already passed.
     // Main thread, with the audio lock held (so it agrees with the sources' positions).
     static double UnheardSecondsLocked();
+    // Real seconds from now until what is mixed next starts to be heard: what a sound
+    // card still holds of its last block, at its own pace. 0 on a device that mixes only
+    // time already passed. Main thread.
+    static double SecondsUntilNextBlock();
+    // The pace at which the device takes frames, as a share of the output rate: measured
+    // from a sound card's requests (1 until it has been measured), and 1 on a device that
+    // mixes only time already passed, whose pace is the frame loop's. Main thread.
+    static double DevicePaceRatio();
 
     // Returns an id for RemoveTap. Any thread.
     static int AddTap(AudioTap tap);

@@ -13,6 +13,11 @@ constexpr double kIntegral = kBandwidth * kBandwidth;
 
 } // namespace
 
+void SongSync::Reset(double deviceRate) {
+    const bool isKnown = std::isfinite(deviceRate) && deviceRate > 0.0;
+    rateError = isKnown ? std::clamp(1.0 - 1.0 / deviceRate, -kMaxNudge, kMaxNudge) : 0.0;
+}
+
 SongSync::Correction SongSync::Update(double audioSec, double clockSec, double dtSec) {
     const double gap = audioSec - clockSec; // positive: the song is ahead
     Correction correction;
@@ -22,7 +27,12 @@ SongSync::Correction SongSync::Update(double audioSec, double clockSec, double d
         return correction;
     }
     const double steered = std::fabs(gap) < kDeadBandSec ? 0.0 : gap;
-    if (std::isfinite(dtSec) && dtSec > 0.0) {
+    // While the speed is at its limit the gap closes as fast as it may: learning
+    // from it then would take a lag (a sound card that stalled) for a rate error,
+    // and overshoot once it is closed.
+    const double unclamped = 1.0 - rateError - kProportional * steered;
+    const bool isAtLimit = std::fabs(unclamped - 1.0) >= kMaxNudge && (unclamped > 1.0) == (steered < 0.0);
+    if (std::isfinite(dtSec) && dtSec > 0.0 && !isAtLimit) {
         rateError = std::clamp(rateError + kIntegral * steered * std::min(dtSec, 0.1), -kMaxNudge, kMaxNudge);
     }
     const double pitch = 1.0 - rateError - kProportional * steered;

@@ -28,8 +28,11 @@ public:
     // audioSec: where the song is heard now; clockSec: the clock now; dtSec:
     // real seconds since the previous call.
     Correction Update(double audioSec, double clockSec, double dtSec);
-    // Forgets the learnt rate (a new song or a new device).
-    void Reset() { rateError = 0.0; }
+    // Forgets the learnt rate (a new song or a new device) and starts from a
+    // device that plays deviceRate seconds of song per second (its measured
+    // pace, when known), so that the gap does not have to grow before the
+    // rate is learnt. Not finite or not positive counts as 1.
+    void Reset(double deviceRate = 1.0);
     double learntRateError() const { return rateError; }
 
 private:

@@ -110,3 +110,49 @@ TEST(SongSync, AnUnreadablePositionSeeksToTheClock) {
 }
 
 } // namespace
+
+namespace {
+
+// The dummy output's pace is measured before the song starts: told it, the
+// steering need not let the gap grow to learn it.
+TEST(SongSync, ASongStartedAtTheDevicesMeasuredPaceStaysOnTheClockFromItsFirstFrame) {
+    struct Case {
+        double rateError;
+        double told;
+        double largestGap;
+    };
+    for (const Case& c : {Case{0.046, 1.046, 0.0015}, Case{-0.03, 0.97, 0.0015}, Case{0.046, 1.0, 0.008}}) {
+        SCOPED_TRACE(c.told);
+        Device device{.rateError = c.rateError, .readNoiseSec = 0.0005};
+        SongSync sync;
+        sync.Reset(c.told);
+        const SyncRun run = Play(device, sync, 20.0);
+        EXPECT_LT(run.largestGap, c.largestGap);
+        EXPECT_NEAR((1.0 + c.rateError) * (1.0 - sync.learntRateError()), 1.0, 0.002);
+    }
+}
+
+// SDL's dummy output sleeps between blocks; on a busy machine it wakes late
+// and the song falls behind at once, by much more than a rate error would
+// make it. Caught up at the speed limit, the lag must not be learnt as a rate.
+TEST(SongSync, ASuddenLagIsCaughtUpWithoutOvershootOrLearningARate) {
+    Device device{.rateError = 0.046, .readNoiseSec = 0.0005};
+    SongSync sync;
+    sync.Reset(1.046);
+    Play(device, sync, 10.0);
+    const double learnt = sync.learntRateError();
+    device.song -= 0.04;
+    double largestAhead = 0.0;
+    while (device.clock < 13.0) {
+        const double heard = device.Frame(1.0 / 60.0);
+        const SongSync::Correction correction = sync.Update(heard, device.clock, 1.0 / 60.0);
+        ASSERT_FALSE(correction.seekTo) << "steered back, not seeked";
+        device.pitch = correction.pitch;
+        largestAhead = std::max(largestAhead, device.song - device.clock);
+    }
+    EXPECT_LT(std::fabs(device.song - device.clock), 0.0015) << "caught up";
+    EXPECT_LT(largestAhead, 0.004) << "no overshoot past the clock";
+    EXPECT_NEAR(sync.learntRateError(), learnt, 0.01);
+}
+
+} // namespace

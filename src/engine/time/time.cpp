@@ -24,6 +24,8 @@ struct TimeState {
     std::unique_ptr<Clock> clock = std::make_unique<SteadyClock>();
     double startupSec = 0.0;
     bool startupSet = false;
+    // The clock's reading when the current frame began.
+    double frameStartSec = 0.0;
 };
 
 TimeState& State() {
@@ -32,6 +34,7 @@ TimeState& State() {
     if (!state.startupSet) {
         state.startupSet = true;
         state.startupSec = state.clock->NowSec();
+        state.frameStartSec = state.startupSec;
     }
     return state;
 }
@@ -107,6 +110,11 @@ float Time::realtimeSinceStartup() {
     return static_cast<float>(s.clock->NowSec() - s.startupSec);
 }
 
+double Time::realtimeSinceFrameStart() {
+    TimeState& s = State();
+    return std::max(0.0, s.clock->NowSec() - s.frameStartSec);
+}
+
 bool Time::inFixedTimeStep() {
     return State().inFixedStep;
 }
@@ -117,6 +125,7 @@ void Time::SetClock(std::unique_ptr<Clock> clock) {
     TimeState& s = State();
     s.clock = std::move(clock);
     s.startupSec = s.clock->NowSec();
+    s.frameStartSec = s.startupSec;
 }
 
 Clock& Time::clock() {
@@ -126,6 +135,7 @@ Clock& Time::clock() {
 void Time::BeginFrame(double unscaledDeltaSec) {
     TimeState& s = State();
     unscaledDeltaSec = std::max(0.0, unscaledDeltaSec);
+    s.frameStartSec = s.clock->NowSec();
     ++s.frameCount;
     s.inFixedStep = false;
     s.unscaledDeltaTime = unscaledDeltaSec;
@@ -160,6 +170,7 @@ void Time::Reset() {
     s.clock = std::move(clock);
     s.startupSec = s.clock->NowSec();
     s.startupSet = true;
+    s.frameStartSec = s.startupSec;
 }
 
 } // namespace engine

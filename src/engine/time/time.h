@@ -40,6 +40,10 @@ public:
     // Real seconds since start from the installed clock (moves within a frame
     // with the real clock).
     static float realtimeSinceStartup();
+    // Real seconds since the current frame began, from the installed clock: how far
+    // this instant is past the one the frame's times describe. Always 0 under a
+    // virtual clock, which moves only between frames.
+    static double realtimeSinceFrameStart();
     static bool inFixedTimeStep();
 
     // Double precision versions for long runs.

@@ -20,11 +20,12 @@ void PlayWatcher::MeasureAudioDrift() {
     // Once the last step is lit the clock only settles the last rings while
     // the song plays on to its end: the gap then means nothing.
     // Without a sound device nothing is heard and the song stands still: there
-    // is no gap to measure.
+    // is no gap to measure. A song set this frame to where the clock will be at
+    // the card's next block is not heard yet.
     const engine::AudioDevice* output = engine::AudioSystem::device();
     if (output == nullptr || !output->isOpen() || song == nullptr || !song->isPlaying() ||
         engine::Time::timeScale() != 1.0f || !level->IsClockRunning() || level->listTimeStep.empty() ||
-        level->TimeOnSet() >= level->listTimeStep.back()) {
+        level->TimeOnSet() >= level->listTimeStep.back() || level->IsSongSetAheadThisFrame()) {
         return;
     }
     // Both at this instant: where the song is heard, and the clock between its steps.

@@ -388,15 +388,38 @@ void LevelController::SetTimeAudio() {
     if (isSongDue) {
         return;
     }
-    // The clock counts from the last fixed step, a part of a step ago: the
-    // song starts that far in, so that the two agree from the first beat.
-    source->SetTime(static_cast<float>(now));
+    if (!isSyncSeeded) {
+        songSync.Reset(engine::AudioSystem::DevicePaceRatio());
+        isSyncSeeded = true;
+    }
+    // The clock counts from the last fixed step, a part of a step ago, and the
+    // sound card plays what it is given only from its next block: the song
+    // starts where the clock will be by then, so that the two agree from the
+    // first beat.
+    SetSongTime(*source, now);
     source->Play();
 }
 
+void LevelController::SetSongTime(engine::AudioSource& source, double clockSec) {
+    const double lead = engine::AudioSystem::SecondsUntilNextBlock() * engine::Time::timeScale();
+    source.SetTime(static_cast<float>(clockSec + lead));
+    if (lead > 0.0) {
+        songSetAheadFrame = engine::Time::frameCount();
+    }
+}
+
+bool LevelController::IsSongSetAheadThisFrame() const {
+    return songSetAheadFrame == engine::Time::frameCount();
+}
+
 double LevelController::ClockNow() const {
-    return clock.Now(engine::Time::inFixedTimeStep() ? 0.0 : engine::Time::pendingFixedTime(),
-                     engine::Time::timeScale());
+    if (engine::Time::inFixedTimeStep()) {
+        return clock.Now(0.0, engine::Time::timeScale());
+    }
+    // The frame's times describe its start; the song is heard at this instant.
+    const float timeScale = engine::Time::timeScale();
+    return clock.Now(engine::Time::pendingFixedTime() + engine::Time::realtimeSinceFrameStart() * timeScale,
+                     timeScale);
 }
 
 bool LevelController::IsClockRunning() const {
@@ -424,13 +447,17 @@ void LevelController::KeepSongOnClock() {
         }
         return;
     }
+    if (IsSongSetAheadThisFrame()) {
+        // Not heard yet: the card plays it from its next block.
+        return;
+    }
     const SongSync::Correction correction =
         songSync.Update(source->audibleTime(), ClockNow(), engine::Time::unscaledDeltaTime());
     if (correction.seekTo) {
         engine::Debug::LogWarning(
             fmt::format("LevelController: the song was {} ms off the clock; set back on it",
                         static_cast<int>((source->audibleTime() - *correction.seekTo) * 1000.0)));
-        source->SetTime(static_cast<float>(*correction.seekTo));
+        SetSongTime(*source, *correction.seekTo);
     }
     source->SetPitch(correction.pitch);
     isSongSteered = true;

@@ -110,6 +110,10 @@ public:
     double ClockNow() const;
     // The clock is moving (and the song, when it plays, is kept on it).
     bool IsClockRunning() const;
+    // The song was set this frame where the clock will be when the sound card
+    // next takes a block: until then its position is not yet heard, and says
+    // nothing about the gap to the clock.
+    bool IsSongSetAheadThisFrame() const;
     bool LevelTutorial() const { return _slowedTutorial; }
     int ComboCount() const { return judge._comboCount; }
     void SetComboCount(int value) { judge._comboCount = value; }
@@ -204,7 +208,16 @@ private:
     // Steers the playing song onto the clock (see SongSync).
     void KeepSongOnClock();
 
+    // Puts the song where the clock will be when the sound card plays what it
+    // is given next, the clock being at clockSec now.
+    void SetSongTime(engine::AudioSource& source, double clockSec);
+
     SongSync songSync;
+    // The steering has been told the sound device's pace (at the song's first start).
+    bool isSyncSeeded = false;
+    // The frame in which the song was last set ahead of the clock, to the
+    // card's next block.
+    int songSetAheadFrame = -1;
     bool isSongSteered = false;
     // The song is to start when the clock, still in its lead-in, reaches 0.
     bool isSongDue = false;

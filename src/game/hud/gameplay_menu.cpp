@@ -209,11 +209,13 @@ void GameplayMenu::PauseGame(bool isShowBtn) {
 }
 
 void GameplayMenu::ResumeGame() {
+    // The time scale first: the clock the song is set to includes the scaled
+    // time its next fixed step has gathered, which counts for nothing at 0.
+    engine::Time::SetTimeScale(_timeScale);
     if (isStartGame && engine::Mathf::Abs(_timeScale - 1.0f) < 0.01f) {
         if (LevelController* level = LiveLevel())
             level->SetTimeAudio();
     }
-    engine::Time::SetTimeScale(_timeScale);
     SetShown(continueBtn, false);
     SetShown(homeBtn, false);
     SetShown(dim.Get(), false);

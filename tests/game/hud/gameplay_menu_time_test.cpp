@@ -53,6 +53,19 @@ TEST_F(GameplayMenuTime, PauseStopsTimeAndSongAndResumePutsTheSongBackOnTheClock
     play->world.ExpectNoErrors();
 }
 
+// The clock stands a part of a fixed step past its last step; the song must
+// go on from there, not from the step, or it starts up to a step behind.
+TEST_F(GameplayMenuTime, ContinueSetsTheSongToTheClockBetweenItsSteps) {
+    Start();
+    play->world.Step(1, 0.008);
+    play->menu->PauseGame(true);
+    ASSERT_GT(engine::Time::pendingFixedTime(), 0.001) << "the fixture pauses between steps";
+    play->menu->ResumeGame();
+    EXPECT_NEAR(song->time(), play->level->ClockNow(), 1e-5);
+    EXPECT_GT(song->time(), play->level->TimeOnSet() + 0.001f);
+    play->world.ExpectNoErrors();
+}
+
 TEST_F(GameplayMenuTime, ResumeFromSlowMotionRestoresItsScaleWithoutResync) {
     Start();
     engine::Time::SetTimeScale(0.3f);

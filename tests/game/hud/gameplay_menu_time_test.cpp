@@ -1,7 +1,13 @@
+#include "engine/audio/audio_device.h"
+#include "engine/audio/audio_format.h"
 #include "engine/audio/audio_source.h"
+#include "engine/audio/audio_system.h"
 #include "engine/objects/game_object.h"
 #include "engine/time/time.h"
 #include "engine/ui/button.h"
+
+#include <chrono>
+#include <memory>
 
 #include "hud_fixture.h"
 
@@ -63,6 +69,32 @@ TEST_F(GameplayMenuTime, ContinueSetsTheSongToTheClockBetweenItsSteps) {
     play->menu->ResumeGame();
     EXPECT_NEAR(song->time(), play->level->ClockNow(), 1e-5);
     EXPECT_GT(song->time(), play->level->TimeOnSet() + 0.001f);
+    play->world.ExpectNoErrors();
+}
+
+// A sound card plays what it is given from its next block on: the song is set
+// where the clock will be by then.
+TEST_F(GameplayMenuTime, ContinueOnACardSetsTheSongWhereTheClockWillBeAtItsNextBlock) {
+    struct Card : engine::AudioDevice {
+        bool Open() override { return true; }
+        void Close() override {}
+        bool isOpen() const override { return true; }
+        bool mixesAhead() const override { return true; }
+    };
+    Start();
+    play->menu->PauseGame(true);
+    engine::AudioSystem::SetDevice(std::make_unique<Card>());
+    using Clock = std::chrono::steady_clock;
+    float block[engine::kMaxMixFrames * engine::kOutputChannels];
+    const Clock::time_point before = Clock::now();
+    engine::AudioSystem::Mix(block, engine::kMaxMixFrames);
+    play->menu->ResumeGame();
+    const double since = std::chrono::duration<double>(Clock::now() - before).count();
+    const double blockSec = static_cast<double>(engine::kMaxMixFrames) / engine::kOutputFrequency;
+    const double lead = song->time() - play->level->ClockNow();
+    EXPECT_LE(lead, blockSec + 1e-6);
+    EXPECT_GE(lead, blockSec - since - 1e-6);
+    EXPECT_TRUE(play->level->IsSongSetAheadThisFrame()) << "not heard yet, so not steered this frame";
     play->world.ExpectNoErrors();
 }
 

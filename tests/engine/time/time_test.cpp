@@ -1,9 +1,12 @@
 #include "engine/loop/player_loop.h"
 #include "engine/objects/behaviour.h"
 #include "engine/testing/world.h"
+#include "engine/time/clock.h"
 #include "engine/time/time.h"
 
 #include <gtest/gtest.h>
+
+#include <vector>
 
 using engine::Time;
 
@@ -63,6 +66,26 @@ TEST(Time, ScaledAndUnscaledClocksAdvanceIndependently) {
     EXPECT_FLOAT_EQ(Time::unscaledDeltaTime(), 0.5f);
     EXPECT_FLOAT_EQ(Time::realtimeSinceStartup(), 2.0f);
     EXPECT_EQ(Time::frameCount(), 4);
+}
+
+// A frame's times describe its start; what is read later in the frame (the
+// heard position of a song) is that much further on.
+TEST(Time, RealTimeSinceTheFrameBeganCountsFromEachFrameStart) {
+    engine::testing::World world;
+    std::vector<double> read;
+    const int system = engine::PlayerLoop::AddSystem(engine::LoopPhase::Update, "read", [&] {
+        read.push_back(Time::realtimeSinceFrameStart());
+        world.clock().Advance(0.004);
+        read.push_back(Time::realtimeSinceFrameStart());
+    });
+    world.Step(2, 1.0 / 60.0);
+    engine::PlayerLoop::RemoveSystem(system);
+    ASSERT_EQ(read.size(), 4u);
+    for (int frame = 0; frame < 2; ++frame) {
+        SCOPED_TRACE(frame);
+        EXPECT_EQ(read[2 * frame], 0.0);
+        EXPECT_NEAR(read[2 * frame + 1], 0.004, 1e-12);
+    }
 }
 
 TEST(Time, ShorterFixedStepRunsMoreStepsAndBadValuesAreRefused) {

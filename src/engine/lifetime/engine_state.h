@@ -15,7 +15,8 @@
     X(ControllerRumble)                                                                                      \
     X(AudioListener)                                                                                         \
     X(UiInspector)                                                                                           \
-    X(FrameTimeline)
+    X(FrameTimeline)                                                                                         \
+    X(ImagePrefetch)
 
 namespace engine_state {
 #define RINGSTEP_DECLARE_RESET(name) void Reset##name();

@@ -1,19 +1,62 @@
 #include "engine/render/image_resources.h"
 
 #include "engine/core/log.h"
+#include "engine/lifetime/engine_state.h"
 #include "engine/render/material.h"
 #include "engine/render/sprite.h"
 #include "engine/render/texture.h"
 #include "engine/resources/resources.h"
 
+#include <SDL_image.h>
+
 #include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <exception>
+#include <future>
+#include <map>
+#include <system_error>
+#include <utility>
 
 namespace engine {
 namespace {
 
+const std::vector<std::string> kImageExtensions{".png", ".jpg", ".jpeg", ""};
+
+// Images being decoded ahead, by resource path, each taken once by its load.
+struct Prefetch {
+    std::map<std::string, std::future<Texture2D::Reading>> pending;
+    // The workers, kept so that a reset waits for them rather than leaving
+    // one writing to state that is gone.
+    std::vector<std::future<void>> workers;
+    std::shared_ptr<std::atomic<bool>> isStopped = std::make_shared<std::atomic<bool>>(false);
+};
+
+Prefetch& PrefetchState() {
+    static Prefetch prefetch;
+    return prefetch;
+}
+
+std::optional<Texture2D::Reading> TakePrefetched(const std::string& path) {
+    Prefetch& prefetch = PrefetchState();
+    auto it = prefetch.pending.find(path);
+    if (it == prefetch.pending.end())
+        return std::nullopt;
+    std::future<Texture2D::Reading> future = std::move(it->second);
+    prefetch.pending.erase(it);
+    try {
+        return future.get();
+    } catch (const std::exception&) {
+        // The worker failed on this image (out of memory): the load reads it itself.
+        return std::nullopt;
+    }
+}
+
 std::shared_ptr<Texture2D> LoadImage(const std::string& path) {
     std::shared_ptr<const Texture2D> texture;
-    if (auto file = Resources::FindFile(path, {".png", ".jpg", ".jpeg", ""})) {
+    if (std::optional<Texture2D::Reading> prefetched = TakePrefetched(path)) {
+        texture = Texture2D::Take(std::move(*prefetched));
+    } else if (auto file = Resources::FindFile(path, kImageExtensions)) {
         texture = Texture2D::Load(*file);
     } else {
         Debug::LogError("Texture: no image at '" + path + "' under " + Resources::ResourceRoot() +
@@ -141,4 +184,60 @@ void RegisterImageLoaders() {
     Resources::RegisterLoader<Material>([](const std::string& path) { return LoadMaterial(path); });
 }
 
+void PrefetchImages(const std::vector<std::string>& resourcePaths) {
+    Prefetch& prefetch = PrefetchState();
+    std::erase_if(prefetch.workers, [](const std::future<void>& worker) {
+        return worker.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+    });
+    std::vector<std::pair<std::string, std::promise<Texture2D::Reading>>> jobs;
+    std::vector<std::string> added;
+    for (const std::string& path : resourcePaths) {
+        if (prefetch.pending.contains(path) || Resources::IsLoaded<Texture2D>(path))
+            continue;
+        // A path with no file is left to its load, which logs it.
+        std::optional<std::string> file = Resources::FindFile(path, kImageExtensions);
+        if (!file)
+            continue;
+        std::promise<Texture2D::Reading> promise;
+        prefetch.pending.emplace(path, promise.get_future());
+        added.push_back(path);
+        jobs.emplace_back(std::move(*file), std::move(promise));
+    }
+    if (jobs.empty())
+        return;
+    // The decoders set themselves up on first use, which is not safe to race:
+    // do it here, once, before any worker decodes.
+    IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
+    auto decodeAll = [jobs = std::move(jobs), isStopped = prefetch.isStopped]() mutable {
+        for (auto& [file, promise] : jobs) {
+            if (isStopped->load()) {
+                promise.set_value(Texture2D::Reading{file, nullptr, "the prefetch was stopped"});
+                continue;
+            }
+            try {
+                promise.set_value(Texture2D::Read(file));
+            } catch (...) {
+                promise.set_exception(std::current_exception());
+            }
+        }
+    };
+    try {
+        prefetch.workers.push_back(std::async(std::launch::async, std::move(decodeAll)));
+    } catch (const std::system_error&) {
+        // No thread for it: each image is read by its load, as without a prefetch.
+        for (const std::string& path : added)
+            prefetch.pending.erase(path);
+    }
+}
+
 } // namespace engine
+
+namespace engine_state {
+void ResetImagePrefetch() {
+    engine::Prefetch& prefetch = engine::PrefetchState();
+    prefetch.isStopped->store(true);
+    prefetch.workers.clear(); // waits for each
+    prefetch.pending.clear();
+    prefetch.isStopped = std::make_shared<std::atomic<bool>>(false);
+}
+} // namespace engine_state

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <string>
+#include <vector>
+
 namespace engine {
 
 // Teaches Resources::Load<Texture2D> and Resources::Load<Sprite> to read
@@ -13,5 +16,13 @@ namespace engine {
 // colours, floats, keywords, main texture); a missing file gives a plain
 // material and one log line. Idempotent.
 void RegisterImageLoaders();
+
+// Starts decoding the images at these resource paths, in order, on one
+// worker, so that a later Resources::Load of one of them takes the decoded
+// pixels instead of reading the file in that frame; the load waits for its
+// image when the worker has not reached it yet. What a load gives and logs is
+// the same as without the prefetch. Paths already loaded, already being
+// decoded or with no file are skipped. Main thread only.
+void PrefetchImages(const std::vector<std::string>& resourcePaths);
 
 } // namespace engine

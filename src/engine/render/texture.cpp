@@ -114,22 +114,35 @@ std::shared_ptr<const Texture2D> Texture2D::SoftGlow() {
 }
 
 std::shared_ptr<const Texture2D> Texture2D::Load(const std::string& filePath) {
+    return Take(Read(filePath));
+}
+
+Texture2D::Reading Texture2D::Read(const std::string& filePath) {
     constexpr std::size_t kMaxImageBytes = std::size_t{64} << 20;
-    std::string reason;
-    const std::optional<std::string> bytes = ReadFileBytes(filePath, &reason, kMaxImageBytes);
-    SDL_Surface* loaded = nullptr;
-    if (bytes && (reason = PngChunkFault(*bytes)).empty()) {
-        loaded = IMG_Load_RW(SDL_RWFromConstMem(bytes->data(), static_cast<int>(bytes->size())), 1);
-        if (loaded == nullptr) {
-            reason = IMG_GetError();
-        }
-    }
+    Reading reading{filePath, nullptr, {}};
+    const std::optional<std::string> bytes = ReadFileBytes(filePath, &reading.fault, kMaxImageBytes);
+    if (!bytes || !(reading.fault = PngChunkFault(*bytes)).empty())
+        return reading;
+    SDL_Surface* loaded = IMG_Load_RW(SDL_RWFromConstMem(bytes->data(), static_cast<int>(bytes->size())), 1);
     if (loaded == nullptr) {
-        Debug::LogError("Texture: cannot read image (file='" + filePath + "'): " + reason +
-                        "; placeholder used");
-        return Placeholder();
+        reading.fault = IMG_GetError();
+        return reading;
     }
-    return FromSurface(loaded, filePath);
+    SDL_Surface* converted = ToArgb(loaded);
+    if (converted == nullptr) {
+        reading.fault = std::string("no pixels after conversion: ") + SDL_GetError();
+        return reading;
+    }
+    reading.texture = std::shared_ptr<const Texture2D>(new Texture2D(converted, filePath, false));
+    return reading;
+}
+
+std::shared_ptr<const Texture2D> Texture2D::Take(Reading reading) {
+    if (reading.texture)
+        return std::move(reading.texture);
+    Debug::LogError("Texture: cannot read image (file='" + reading.filePath + "'): " + reading.fault +
+                    "; placeholder used");
+    return Placeholder();
 }
 
 std::shared_ptr<const Texture2D> Texture2D::FromSurface(SDL_Surface* source, std::string name) {

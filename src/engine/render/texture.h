@@ -17,9 +17,22 @@ public:
     Texture2D(const Texture2D&) = delete;
     Texture2D& operator=(const Texture2D&) = delete;
 
+    // An image file read and decoded: the texture, or none and why not.
+    struct Reading {
+        std::string filePath;
+        std::shared_ptr<const Texture2D> texture;
+        std::string fault;
+    };
+
     // Decodes an image file (PNG, JPEG). A missing or unreadable file logs one
     // line naming it and gives the magenta placeholder, never null.
     static std::shared_ptr<const Texture2D> Load(const std::string& filePath);
+    // Load in two halves, so that the decoding may run on a worker: Read logs
+    // nothing and is safe on any thread (nothing is uploaded); Take, on the
+    // main thread, gives the texture or logs the fault as Load does and gives
+    // the placeholder.
+    static Reading Read(const std::string& filePath);
+    static std::shared_ptr<const Texture2D> Take(Reading reading);
     // Takes ownership of surface (any format; converted). Null surface gives
     // the placeholder.
     static std::shared_ptr<const Texture2D> FromSurface(SDL_Surface* surface, std::string name);

@@ -107,6 +107,10 @@ std::shared_ptr<void> Resources::LoadErased(std::type_index type, const std::str
     return asset;
 }
 
+bool Resources::IsCached(std::type_index type, const std::string& path) {
+    return State().cache.contains(std::make_pair(type, path));
+}
+
 std::optional<std::string> Resources::LoadText(const std::string& path) {
     std::shared_ptr<TextAsset> asset = Load<TextAsset>(path);
     if (!asset)

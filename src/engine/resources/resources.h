@@ -47,6 +47,10 @@ public:
     template <class T> static std::shared_ptr<T> Load(const std::string& path) {
         return std::static_pointer_cast<T>(LoadErased(std::type_index(typeid(T)), path));
     }
+    // Whether Load<T>(path) would give a cached asset without loading.
+    template <class T> static bool IsLoaded(const std::string& path) {
+        return IsCached(std::type_index(typeid(T)), path);
+    }
     static std::shared_ptr<const Template> LoadTemplate(const std::string& path) {
         return Load<Template>(path);
     }
@@ -73,6 +77,7 @@ private:
     using ErasedLoader = std::function<std::shared_ptr<void>(const std::string&)>;
     static void RegisterLoaderErased(std::type_index type, const char* typeName, ErasedLoader loader);
     static std::shared_ptr<void> LoadErased(std::type_index type, const std::string& path);
+    static bool IsCached(std::type_index type, const std::string& path);
 };
 
 } // namespace engine

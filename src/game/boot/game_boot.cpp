@@ -84,6 +84,8 @@ void ConnectSceneLoader() {
     hooks.sceneRequested = [](const std::string& name) {
         if (name == SceneLoadManager::nameSceneGamePlay && GameData::IsInstanceValid())
             PrepareForPlay(GameData::Instance()->CurrentLevel());
+        else if (name == SceneLoadManager::nameSceneHome)
+            HomeScene::PrefetchArt();
     };
     hooks.refreshDisplayedCounters = [] {
         if (GameData::IsInstanceValid()) {

@@ -11,6 +11,7 @@
 #include "ads/api/api.h"
 #include "ads/tracking/tracking_manager_custom.h"
 #include "game/config/game_config.h"
+#include "game/menus/item_select_song.h"
 #include "game/menus/menu_ads.h"
 #include "game/menus/menu_screens.h"
 #include "game/menus/music_tab_bar.h"
@@ -20,6 +21,10 @@
 #include <fmt/format.h>
 
 namespace {
+
+// How long after the home's start its song icons start decoding, so that the
+// worker leaves the home's first frames alone.
+constexpr float kPrefetchIconsDelaySec = 0.1f;
 
 using Varnel::UIManager::eUIName;
 using Tracking = TrackingManagerCustom;
@@ -71,6 +76,10 @@ void HomeMenuBase::Start() {
     Bind(_btnSelectMode, [this] { SelectModeClick(); });
     Invoke(
         "setupMusic", [this] { setupMusic(); }, kSetupMusicDelaySec);
+    // The song list is a tap away and shows every song's icon at once: decode them while home runs,
+    // after its own first frames.
+    Invoke(
+        "PrefetchSongIcons", [] { ItemSelectSong::PrefetchIcons(); }, kPrefetchIconsDelaySec);
 }
 
 void HomeMenuBase::OnEnable() {

@@ -2,6 +2,7 @@
 
 #include "engine/objects/game_object.h"
 #include "engine/render/camera.h"
+#include "engine/render/image_resources.h"
 #include "engine/render/sprite.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/ui/canvas.h"
@@ -18,6 +19,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <vector>
 
 namespace HomeScene {
 
@@ -33,6 +35,13 @@ constexpr float kTubesHalfWidth = 2.2f;
 constexpr float kTubeScale = 0.3f;
 constexpr float kBallScale = 0.22f;
 
+const std::string kBackdropArt = "Sprites/Backgrounds/bgr0";
+const std::string kBallArt = "Sprites/Balls/ball1";
+
+std::string TubeArt(int tube) {
+    return "Sprites/Tubes/tube" + std::to_string(1 + tube % 6);
+}
+
 engine::SpriteRenderer* AddSprite(GameObject* object, const std::string& path) {
     auto* renderer = object->AddComponent<engine::SpriteRenderer>();
     renderer->sprite = HudArt::Load(path);
@@ -41,7 +50,7 @@ engine::SpriteRenderer* AddSprite(GameObject* object, const std::string& path) {
 
 void BuildBackdrop(engine::Transform* camera) {
     GameObject* background = GameObject::Create("Background");
-    engine::SpriteRenderer* picture = AddSprite(background, "Sprites/Backgrounds/bgr0");
+    engine::SpriteRenderer* picture = AddSprite(background, kBackdropArt);
     background->transform()->SetPosition({camera->position().x, camera->position().y, 10.0f});
     if (picture->sprite) {
         const engine::Vector2 size = picture->sprite->worldSize();
@@ -65,11 +74,10 @@ void BuildBounce() {
         tube->transform()->SetPosition({x, y, 1.0f});
         tube->transform()->SetLocalScale({kTubeScale, kTubeScale, 1.0f});
         tube->transform()->SetLocalEulerAngles({0.0f, 0.0f, -45.0f});
-        bounce->listTubeInHome.emplace_back(
-            AddSprite(tube, "Sprites/Tubes/tube" + std::to_string(1 + i % 6)));
+        bounce->listTubeInHome.emplace_back(AddSprite(tube, TubeArt(i)));
     }
     GameObject* ball = GameObject::Create("BallInHome", rig->transform());
-    AddSprite(ball, "Sprites/Balls/ball1");
+    AddSprite(ball, kBallArt);
     ball->transform()->SetPosition({-kTubesHalfWidth - 0.45f, kTubesY + LoopBounce::kLandingRise, 0.0f});
     ball->transform()->SetLocalScale({kBallScale, kBallScale, 1.0f});
     bounce->ballInHome = ball->transform();
@@ -77,6 +85,13 @@ void BuildBounce() {
 }
 
 } // namespace
+
+void PrefetchArt() {
+    std::vector<std::string> paths{kBackdropArt, kBallArt};
+    for (int i = 0; i < LoopBounce::kTubesUsed; ++i)
+        paths.push_back(TubeArt(i));
+    engine::PrefetchImages(paths);
+}
 
 void Build() {
     GameObject* cameraObject = GameObject::Create("Main Camera");

@@ -6,5 +6,8 @@
 namespace HomeScene {
 
 void Build();
+// Starts decoding the scene's pictures on a worker, for a build that follows
+// a few frames later.
+void PrefetchArt();
 
 } // namespace HomeScene

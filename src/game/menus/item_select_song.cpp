@@ -2,6 +2,7 @@
 
 #include "engine/core/log.h"
 #include "engine/objects/game_object.h"
+#include "engine/render/image_resources.h"
 #include "engine/render/sprite.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
@@ -94,6 +95,17 @@ void ItemSelectSong::OnEnable() {
 void ItemSelectSong::OnDisable() {
     Varnel::EventDispatcher::RemoveListener(Varnel::EventID::UpdateData,
                                             Varnel::EventListener(this, &ItemSelectSong::CheckPlayButton));
+}
+
+void ItemSelectSong::PrefetchIcons() {
+    GameConfig* config = GameConfig::IsInstanceValid() ? GameConfig::Instance() : nullptr;
+    if (config == nullptr || !config->dataSong)
+        return;
+    const bool isReal = UseRealSongImages();
+    std::vector<std::string> paths;
+    for (const InfoSong& song : config->dataSong->listInfoSong)
+        paths.push_back(isReal ? song.songIconReal.path() : song.songIcon.path());
+    engine::PrefetchImages(paths);
 }
 
 void ItemSelectSong::InitItem(int id) {

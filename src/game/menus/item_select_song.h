@@ -51,6 +51,9 @@ public:
     // Shows song id. An id with no row in the song table is logged and the
     // card hidden; a later valid id shows it again.
     void InitItem(int id);
+    // Starts decoding every song's icon, as a card shows it, on a worker: the
+    // song list shows all of its cards at once when it opens.
+    static void PrefetchIcons();
     // The lock icons and the play button's colour, after a balance change.
     void CheckPlayButton(engine::Component* sender, const std::optional<Varnel::EventParams>& values);
     // Marks the card of song id as previewing; any other card stops its preview.

@@ -58,6 +58,10 @@ struct Timeline {
     std::optional<double> processStartSec;
     std::vector<std::string> pending;
     std::set<std::string> logged;
+    // The last mark logged, its frame, and the longest gap since (its own frame's included).
+    std::string lastLogged;
+    long lastLoggedFrame = -1;
+    double longestGapSinceLoggedSec = 0.0;
 };
 
 Timeline& State() {
@@ -86,21 +90,33 @@ void FrameTimeline::EndFrame() {
     Timeline& timeline = State();
     const double startSec = ProcessStartSec(timeline);
     const double nowSec = MonotonicSec();
+    const double gapSec = timeline.frames == 0 ? 0.0 : nowSec - timeline.lastFrameEndSec;
     if (timeline.frames == 0) {
         timeline.firstFrameEndSec = nowSec;
-    } else if (nowSec - timeline.lastFrameEndSec > timeline.longestGapSec) {
-        timeline.longestGapSec = nowSec - timeline.lastFrameEndSec;
+    } else if (gapSec > timeline.longestGapSec) {
+        timeline.longestGapSec = gapSec;
         timeline.longestGapFrame = timeline.frames;
     }
     timeline.lastFrameEndSec = nowSec;
+    timeline.longestGapSinceLoggedSec = std::max(timeline.longestGapSinceLoggedSec, gapSec);
     for (const std::string& what : timeline.pending) {
+        std::string since;
+        if (!timeline.lastLogged.empty())
+            since = fmt::format("; since the frame with {} (frame {}), {:.1f} ms", timeline.lastLogged,
+                                timeline.lastLoggedFrame, timeline.longestGapSinceLoggedSec * 1000.0);
         Debug::Log(fmt::format("Runtime: first frame with {}: frame {}, {:.0f} ms after the process started "
                                "(first frame at {:.0f} ms); longest gap between frames until then {:.1f} ms, "
-                               "before frame {} (monotonic clock {:.6f} s)",
+                               "before frame {}{} (monotonic clock {:.6f} s)",
                                what, timeline.frames, (nowSec - startSec) * 1000.0,
                                (timeline.firstFrameEndSec - startSec) * 1000.0,
-                               timeline.longestGapSec * 1000.0, timeline.longestGapFrame, nowSec));
+                               timeline.longestGapSec * 1000.0, timeline.longestGapFrame, since, nowSec));
         timeline.logged.insert(what);
+    }
+    if (!timeline.pending.empty()) {
+        // The marked frame holds the work that its mark starts, so its gap counts towards the next.
+        timeline.lastLogged = timeline.pending.back();
+        timeline.lastLoggedFrame = timeline.frames;
+        timeline.longestGapSinceLoggedSec = gapSec;
     }
     timeline.pending.clear();
     ++timeline.frames;

@@ -14,9 +14,13 @@ public:
     // its end one line is logged, once per name:
     //   Runtime: first frame with <what>: frame N, X ms after the process started
     //   (first frame at F ms); longest gap between frames until then G ms, before
-    //   frame M (monotonic clock T s)
-    // The monotonic reading lets a parent process that started this one time it
-    // exactly. Marks made where no frame loop reports frames are never logged.
+    //   frame M; since the frame with <previous> (frame K), H ms (monotonic clock T s)
+    // The "since" part, there once an earlier mark was logged, is the longest
+    // gap from the frame of the mark logged last (that frame's own gap
+    // included) to this one: the stall of a stretch such as a tap to the play.
+    // The monotonic reading lets a parent process that started this one time
+    // it exactly. Marks made where no frame loop reports frames are never
+    // logged.
     static void MarkFirst(const std::string& what);
     // Called after each whole frame (drawn and handed to the display).
     static void EndFrame();

@@ -1,6 +1,7 @@
 #include "game/boot/game_boot.h"
 
 #include "engine/camera/follow_camera.h"
+#include "engine/loop/frame_timeline.h"
 #include "engine/objects/game_object.h"
 #include "engine/objects/template.h"
 #include "engine/physics/physics_system.h"
@@ -73,19 +74,28 @@ DarkScreen* LiveDarkScreen() {
 }
 
 // The level file and the play screen's lettering of a play about to load are
-// made on workers while the services start or the cover plays.
-void PrepareForPlay(int song) {
+// made on workers while the services start or the cover plays; behind the
+// cover, the lettering's shapes are spread over its frames by the host.
+void PrepareForPlay(int song, engine::Behaviour* host = nullptr) {
     LoadLevelManager::PrefetchLevel(song);
-    HudTemplates::PrepareArt();
+    HudTemplates::PrepareArt(host);
 }
 
 void ConnectSceneLoader() {
     SceneLoadHooks& hooks = SceneLoadHooks::Get();
     hooks.sceneRequested = [](const std::string& name) {
-        if (name == SceneLoadManager::nameSceneGamePlay && GameData::IsInstanceValid())
-            PrepareForPlay(GameData::Instance()->CurrentLevel());
-        else if (name == SceneLoadManager::nameSceneHome)
+        if (name == SceneLoadManager::nameSceneGamePlay) {
+            // Start-up timing: the stretch from here to the countdown's first frame is the play's load.
+            engine::FrameTimeline::MarkFirst("the request for a play");
+            SceneLoadManager* loader =
+                SceneLoadManager::IsInstanceValid() ? SceneLoadManager::Instance() : nullptr;
+            if (GameData::IsInstanceValid())
+                PrepareForPlay(GameData::Instance()->CurrentLevel(),
+                               loader != nullptr && loader->gameObject()->activeInHierarchy() ? loader
+                                                                                              : nullptr);
+        } else if (name == SceneLoadManager::nameSceneHome) {
             HomeScene::PrefetchArt();
+        }
     };
     hooks.refreshDisplayedCounters = [] {
         if (GameData::IsInstanceValid()) {

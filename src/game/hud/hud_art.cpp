@@ -1,13 +1,16 @@
 #include "game/hud/hud_art.h"
 
 #include "engine/core/log.h"
+#include "engine/objects/behaviour.h"
 #include "engine/render/neon_text.h"
 #include "engine/render/sprite.h"
 #include "engine/render/texture.h"
 #include "engine/resources/resources.h"
 
+#include <algorithm>
 #include <map>
 #include <optional>
+#include <tuple>
 
 namespace {
 
@@ -74,6 +77,23 @@ std::shared_ptr<const Sprite> HudArt::NeonText(const std::string& text, Color co
     if (texture == nullptr)
         return cache[key] = Placeholder(text);
     return cache[key] = Sprite::Create(texture, {}, {0.5f, 0.5f}, pixelsPerUnit, {}, text);
+}
+
+void HudArt::PrepareOverFrames(engine::Behaviour& host, std::vector<Neon> pieces) {
+    std::stable_sort(pieces.begin(), pieces.end(), [](const Neon& a, const Neon& b) {
+        return std::tie(a.text, a.pixelSize) < std::tie(b.text, b.pixelSize);
+    });
+    host.StartCoroutine([pieces = std::move(pieces)]() -> engine::Routine {
+        for (auto first = pieces.begin(); first != pieces.end();) {
+            // All colours of one text and size go together: their shape is worked out once.
+            const auto last = std::find_if(first, pieces.end(), [&](const Neon& piece) {
+                return piece.text != first->text || piece.pixelSize != first->pixelSize;
+            });
+            Prepare(std::vector<Neon>(first, last));
+            first = last;
+            co_await engine::NextFrame{};
+        }
+    });
 }
 
 void HudArt::Prepare(const std::vector<Neon>& pieces) {

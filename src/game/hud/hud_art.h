@@ -7,8 +7,9 @@
 #include <vector>
 
 namespace engine {
+class Behaviour;
 struct Sprite;
-}
+} // namespace engine
 
 // The play screen's pictures. Panels, bars, buttons and icons are the
 // committed sprites, given the 9-slice borders listed in
@@ -44,4 +45,7 @@ public:
     // NeonText of each later only waits for what is left of it. The pixels are
     // the same either way.
     static void Prepare(const std::vector<Neon>& pieces);
+    // Prepare, one text a frame, in a routine of host: the shapes are drawn
+    // on the main thread, so a frame that asks for many would stall.
+    static void PrepareOverFrames(engine::Behaviour& host, std::vector<Neon> pieces);
 };

@@ -183,13 +183,16 @@ std::vector<HudArt::Neon> LabelPieces() {
 
 } // namespace
 
-void PrepareArt() {
+void PrepareArt(engine::Behaviour* host) {
     std::vector<HudArt::Neon> pieces = CountdownPieces();
     for (auto& [key, piece] : Combo::ComboTextResources::NeonPieces())
         pieces.push_back(std::move(piece));
     for (HudArt::Neon& piece : LabelPieces())
         pieces.push_back(std::move(piece));
-    HudArt::Prepare(pieces);
+    if (host != nullptr)
+        HudArt::PrepareOverFrames(*host, std::move(pieces));
+    else
+        HudArt::Prepare(pieces);
 }
 
 std::unique_ptr<GameObject> BuildGameplayMenu() {

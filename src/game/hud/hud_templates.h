@@ -4,8 +4,9 @@
 #include <string>
 
 namespace engine {
+class Behaviour;
 class GameObject;
-}
+} // namespace engine
 
 // The play screen's templates, built in code: the heads-up display and the
 // countdown (screens, under their "CanvasPrefTable" paths) and the pooled
@@ -25,8 +26,10 @@ void Register();
 
 // Starts drawing the play screen's neon lettering (combo counter, countdown,
 // tap-result labels) on worker threads, for a play about to load: its build
-// then only waits for what is left. Main thread only.
-void PrepareArt();
+// then only waits for what is left. Given a host, the shapes are made one text
+// a frame in its routine, for a load behind a cover that keeps drawing.
+// Main thread only.
+void PrepareArt(engine::Behaviour* host = nullptr);
 
 std::unique_ptr<engine::GameObject> BuildGameplayMenu();
 std::unique_ptr<engine::GameObject> BuildCountDownPopup();

@@ -22,15 +22,16 @@ namespace bench {
 namespace fs = std::filesystem;
 
 RunResult RunGame(const std::string& binary, std::vector<std::string> args,
-                  const std::vector<std::string>& env) {
+                  const std::vector<std::string>& env, const std::string& dataDir) {
     const fs::path folder = fs::temp_directory_path() / fmt::format("ringstep-bench-{}", ::getpid());
     fs::remove_all(folder);
     fs::create_directories(folder);
     const std::string report = (folder / "report.json").string();
     const std::string log = (folder / "ringstep.log").string();
     args.insert(args.begin(), binary);
-    for (const std::string& extra : {std::string("--data-dir"), folder.string() + "/data",
-                                     std::string("--log-file"), log, std::string("--report"), report}) {
+    for (const std::string& extra :
+         {std::string("--data-dir"), dataDir.empty() ? folder.string() + "/data" : dataDir,
+          std::string("--log-file"), log, std::string("--report"), report}) {
         args.push_back(extra);
     }
     std::vector<char*> argv;

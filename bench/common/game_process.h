@@ -21,8 +21,10 @@ struct RunResult {
 
 // Runs the game once in a fresh data folder (removed afterwards), with its log
 // and report files there, its console output dropped, and extra environment
-// entries (NAME=VALUE) ahead of this process's own.
+// entries (NAME=VALUE) ahead of this process's own. A dataDir given is the
+// game's data folder instead, left as the run leaves it: one run can make a
+// returning player for the next.
 RunResult RunGame(const std::string& binary, std::vector<std::string> args,
-                  const std::vector<std::string>& env);
+                  const std::vector<std::string>& env, const std::string& dataDir = {});
 
 } // namespace bench

@@ -4,6 +4,7 @@
 #include "engine/render/sorting_layer.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 
 namespace engine {
@@ -33,13 +34,27 @@ void DrawList::Clear() {
     vertices.clear();
     keys.clear();
     styles.clear();
+    groups.clear();
+    hasLastGroup = false;
     currentLayer = SortingLayer::GetLayerValueFromName("Default");
 }
 
 void DrawList::AddTriangle(const SDL_Vertex& a, const SDL_Vertex& b, const SDL_Vertex& c, float depth,
                            int sortingOrder, SDL_Texture* texture, BlendMode blend) {
-    keys.push_back(Key{(static_cast<std::uint64_t>(Ordered(currentLayer)) << 32) | Ordered(sortingOrder),
-                       FartherFirst(depth), static_cast<std::uint32_t>(keys.size())});
+    // Renderers add their triangles in runs of one group: only a change of
+    // group looks the slot up.
+    const std::uint64_t group =
+        (static_cast<std::uint64_t>(Ordered(currentLayer)) << 32) | Ordered(sortingOrder);
+    if (!hasLastGroup || group != lastGroup) {
+        auto found = std::find(groups.begin(), groups.end(), group);
+        if (found == groups.end())
+            found = groups.insert(groups.end(), group);
+        lastGroup = group;
+        lastGroupSlot = static_cast<std::uint32_t>(found - groups.begin());
+        hasLastGroup = true;
+    }
+    keys.push_back(Key{(static_cast<std::uint64_t>(lastGroupSlot) << 32) | FartherFirst(depth),
+                       static_cast<std::uint32_t>(keys.size())});
     const bool isOpaque = texture == nullptr && blend == BlendMode::Alpha && a.color.a == 255 &&
                           b.color.a == 255 && c.color.a == 255;
     styles.push_back(Batch{texture, isOpaque ? SDL_BLENDMODE_NONE : ToSdl(blend)});
@@ -48,18 +63,69 @@ void DrawList::AddTriangle(const SDL_Vertex& a, const SDL_Vertex& b, const SDL_V
     vertices.push_back(c);
 }
 
+void DrawList::SortKeys() {
+    if (groups.size() > 1) {
+        // Slots count groups as met; the draw order wants them by value.
+        std::vector<std::uint64_t> byValue = groups;
+        std::sort(byValue.begin(), byValue.end());
+        std::vector<std::uint64_t> rank(groups.size());
+        for (std::size_t slot = 0; slot < groups.size(); ++slot)
+            rank[slot] = static_cast<std::uint64_t>(
+                std::lower_bound(byValue.begin(), byValue.end(), groups[slot]) - byValue.begin());
+        for (Key& key : keys)
+            key.order = (rank[key.order >> 32] << 32) | (key.order & 0xFFFFFFFFu);
+        // Slots are ranks from now on, also for triangles added after this.
+        groups = std::move(byValue);
+        hasLastGroup = false;
+    }
+    // Meshes are added whole and much of a frame's triangles already follow
+    // one another in depth; an ordered list needs nothing more.
+    const auto before = [](const Key& x, const Key& y) { return x.order < y.order; };
+    if (std::is_sorted(keys.begin(), keys.end(), before))
+        return;
+    // A stable radix sort by bytes, least significant first, which keeps
+    // equal keys in the order they were added. Bytes that are the same in
+    // every key (the group ranks' high bytes, a depth's exponent in a shallow
+    // scene) are skipped.
+    constexpr int kBytes = 8;
+    std::array<std::array<std::uint32_t, 256>, kBytes> counts{};
+    for (const Key& key : keys)
+        for (int b = 0; b < kBytes; ++b)
+            ++counts[b][(key.order >> (8 * b)) & 0xFFu];
+    sortScratch.resize(keys.size());
+    std::vector<Key>* from = &keys;
+    std::vector<Key>* to = &sortScratch;
+    for (int b = 0; b < kBytes; ++b) {
+        const auto& count = counts[b];
+        if (count[((*from)[0].order >> (8 * b)) & 0xFFu] == keys.size())
+            continue;
+        std::array<std::uint32_t, 256> next;
+        std::uint32_t total = 0;
+        for (int digit = 0; digit < 256; ++digit) {
+            next[digit] = total;
+            total += count[digit];
+        }
+        for (const Key& key : *from)
+            (*to)[next[(key.order >> (8 * b)) & 0xFFu]++] = key;
+        std::swap(from, to);
+    }
+    if (from != &keys)
+        keys.swap(sortScratch);
+}
+
 int DrawList::Submit(SDL_Renderer* renderer) {
     if (keys.empty() || renderer == nullptr)
         return 0;
-    // Meshes are added whole and most of a frame's triangles already follow
-    // one another in depth; only an unsorted list pays for the sort.
-    const auto before = [](const Key& x, const Key& y) {
-        if (x.group != y.group)
-            return x.group < y.group;
-        return x.depth != y.depth ? x.depth < y.depth : x.index < y.index;
-    };
-    if (!std::is_sorted(keys.begin(), keys.end(), before))
-        std::sort(keys.begin(), keys.end(), before);
+    SortKeys();
+    // The vertices stay where they were added; each run is drawn through
+    // indices in sorted order, so no vertex is copied again.
+    indices.resize(keys.size() * 3);
+    for (std::size_t k = 0; k < keys.size(); ++k) {
+        const int first = static_cast<int>(keys[k].index) * 3;
+        indices[k * 3] = first;
+        indices[k * 3 + 1] = first + 1;
+        indices[k * 3 + 2] = first + 2;
+    }
     int calls = 0;
     static bool isFailureLogged = false;
     std::size_t start = 0;
@@ -69,18 +135,13 @@ int DrawList::Submit(SDL_Renderer* renderer) {
         while (end < keys.size() && styles[keys[end].index].texture == style.texture &&
                styles[keys[end].index].blend == style.blend)
             ++end;
-        batch.clear();
-        for (std::size_t k = start; k < end; ++k) {
-            const SDL_Vertex* source = &vertices[static_cast<std::size_t>(keys[k].index) * 3];
-            batch.insert(batch.end(), source, source + 3);
-        }
         SDL_Texture* texture = style.texture;
         if (texture != nullptr)
             SDL_SetTextureBlendMode(texture, style.blend);
         else
             SDL_SetRenderDrawBlendMode(renderer, style.blend);
-        if (SDL_RenderGeometry(renderer, texture, batch.data(), static_cast<int>(batch.size()), nullptr, 0) !=
-                0 &&
+        if (SDL_RenderGeometry(renderer, texture, vertices.data(), static_cast<int>(vertices.size()),
+                               indices.data() + start * 3, static_cast<int>((end - start) * 3)) != 0 &&
             !isFailureLogged) {
             isFailureLogged = true;
             Debug::LogError(std::string("Render: SDL_RenderGeometry failed: ") + SDL_GetError() +

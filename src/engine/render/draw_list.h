@@ -23,6 +23,7 @@ public:
     // The sorting layer (its value, see SortingLayer) of the triangles added
     // from now on; Clear sets Default's.
     void SetSortingLayer(int layerValue) { currentLayer = layerValue; }
+    int currentSortingLayer() const { return currentLayer; }
     // depth: distance along the camera's forward; texture may be null.
     void AddTriangle(const SDL_Vertex& a, const SDL_Vertex& b, const SDL_Vertex& c, float depth,
                      int sortingOrder, SDL_Texture* texture, BlendMode blend);
@@ -31,21 +32,33 @@ public:
     int Submit(SDL_Renderer* renderer);
 
 private:
-    // Draw order as integers: the sorting layer and sortingOrder in group,
-    // depth (farther first) next; ties keep the order of addition.
+    // Draw order as one integer: the rank of the triangle's (sorting layer,
+    // sortingOrder) group among this list's groups in the high half, depth
+    // (farther first) in the low half. A stable sort keeps ties in the order
+    // of addition.
     struct Key {
-        std::uint64_t group;
-        std::uint32_t depth;
+        std::uint64_t order;
         std::uint32_t index;
     };
     struct Batch {
         SDL_Texture* texture;
         SDL_BlendMode blend;
     };
+    // Puts keys in draw order, moving only what is out of place: a list that
+    // is already in order costs one pass.
+    void SortKeys();
+
     std::vector<SDL_Vertex> vertices;
     std::vector<Key> keys;
+    std::vector<Key> sortScratch;
     std::vector<Batch> styles; // per triangle, by index
-    std::vector<SDL_Vertex> batch;
+    // The distinct (layer, sortingOrder) groups met since Clear, in the order
+    // first met; a key holds its group's slot here until Submit ranks them.
+    std::vector<std::uint64_t> groups;
+    std::vector<int> indices;
+    std::uint64_t lastGroup = 0;
+    std::uint32_t lastGroupSlot = 0;
+    bool hasLastGroup = false;
     int currentLayer = 0;
 };
 

@@ -14,6 +14,7 @@ struct Layered {
     int sortingOrder;
     float depth;
     Uint8 red;
+    int layer = 0;
 };
 
 Uint8 DrawnRed(const std::vector<Layered>& triangles) {
@@ -21,6 +22,7 @@ Uint8 DrawnRed(const std::vector<Layered>& triangles) {
     SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
     DrawList list;
     for (const Layered& t : triangles) {
+        list.SetSortingLayer(t.layer);
         const SDL_Color c{t.red, 0, 0, 255};
         list.AddTriangle(SDL_Vertex{{-1.0f, -1.0f}, c, {}}, SDL_Vertex{{20.0f, -1.0f}, c, {}},
                          SDL_Vertex{{-1.0f, 20.0f}, c, {}}, t.depth, t.sortingOrder, nullptr,
@@ -47,11 +49,29 @@ TEST(DrawList, DrawsByOrderThenFartherFirstThenAsAdded) {
         {"order far from zero", {{-70000, 1.0f, 10}, {70000, 90.0f, 20}, {-1, 0.1f, 30}}, 20},
         {"equal keys keep their order", {{0, 3.0f, 10}, {0, 3.0f, 20}, {0, 3.0f, 30}}, 30},
         {"depth below one and above", {{0, 0.31f, 10}, {0, 1.0e4f, 20}, {0, 1.0f, 30}}, 10},
+        {"negative depths", {{0, -0.5f, 10}, {0, -4.0f, 20}, {0, 0.1f, 30}}, 20},
+        {"later layer over higher order", {{0, 9.0f, 10, 1}, {5, 0.2f, 20, 0}}, 10},
+        {"layer first met last", {{3, 1.0f, 10, 0}, {-2, 8.0f, 20, 2}, {9, 0.5f, 30, 1}}, 20},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         EXPECT_EQ(DrawnRed(c.triangles), c.expectedOnTop);
     }
+}
+
+// Many triangles in scattered depths, so that the order is worked out over
+// every byte of the depth; the nearest ones tie, and the last of them added
+// must stay on top.
+TEST(DrawList, ManyTrianglesKeepTheNearestLastAddedOnTop) {
+    std::vector<Layered> triangles;
+    for (int i = 0; i < 600; ++i) {
+        const float depth = 0.5f + static_cast<float>((i * 7919) % 997) * 0.37f;
+        triangles.push_back({i % 3 == 0 ? 0 : 1, depth, static_cast<Uint8>(1 + i % 200)});
+    }
+    triangles.insert(triangles.begin() + 100, {1, 0.25f, 240});
+    triangles.insert(triangles.begin() + 400, {1, 0.25f, 250});
+    triangles.push_back({0, 0.1f, 230}); // nearer, but in a lower order
+    EXPECT_EQ(DrawnRed(triangles), 250);
 }
 
 } // namespace

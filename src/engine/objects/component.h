@@ -22,6 +22,8 @@ enum class ComponentKind : std::uint8_t {
     Camera = 1 << 2,
     Light = 1 << 3,
     TrailRenderer = 1 << 4,
+    MeshFilter = 1 << 5,
+    Canvas = 1 << 6,
 };
 
 // Something attached to a GameObject. The GameObject owns it; it is created by

@@ -91,6 +91,14 @@ public:
                 return t;
         return nullptr;
     }
+    // The first component of a kind (see ComponentKind), as the class that
+    // marks it: a bit test per component, for lookups made every frame.
+    template <class T> T* GetComponentOfKind(ComponentKind kind) const {
+        for (const auto& c : components)
+            if (c->IsKind(kind))
+                return static_cast<T*>(c.get());
+        return nullptr;
+    }
     template <class T> bool TryGetComponent(T*& out) const {
         out = GetComponent<T>();
         return out != nullptr;

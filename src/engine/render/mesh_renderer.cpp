@@ -23,7 +23,7 @@ void MeshFilter::SetMesh(std::shared_ptr<Mesh> value) {
 }
 
 void MeshRenderer::Render(WorldDrawer& drawer, const LightingEnvironment& env) {
-    const MeshFilter* filter = GetComponent<MeshFilter>();
+    const MeshFilter* filter = gameObject()->GetComponentOfKind<MeshFilter>(ComponentKind::MeshFilter);
     if (filter == nullptr || !filter->sharedMesh || filter->sharedMesh->vertices.empty())
         return;
     const Mesh& mesh = *filter->sharedMesh;

@@ -13,7 +13,7 @@ class Mesh;
 // between filters (sharedMesh); mesh() gives this filter its own copy first.
 class MeshFilter : public Component {
 public:
-    MeshFilter() = default;
+    MeshFilter() { MarkKind(ComponentKind::MeshFilter); }
     // A copied object shares the mesh until it asks for its own.
     MeshFilter(const MeshFilter& other) : Component(other), sharedMesh(other.sharedMesh) {}
 

@@ -11,7 +11,6 @@
 #include "engine/render/render_settings.h"
 #include "engine/render/render_texture.h"
 #include "engine/render/renderer.h"
-#include "engine/render/sorting_layer.h"
 #include "engine/render/world_drawer.h"
 #include "engine/time/time.h"
 #include "engine/window/window.h"
@@ -129,16 +128,17 @@ void DrawCamera(SDL_Renderer* renderer, const Camera& camera, const CameraView& 
     }
 
     state.drawList.Clear();
+    const int defaultLayer = state.drawList.currentSortingLayer();
     WorldDrawer drawer(view, targetHeight, state.drawList, renderer);
     for (Renderer* item : scene.renderers) {
         const int layer = item->gameObject()->layer;
         if (layer >= 0 && layer < 32 && (camera.cullingMask & (1 << layer)) == 0)
             continue;
-        state.drawList.SetSortingLayer(SortingLayer::GetLayerValueFromName(item->sortingLayerName));
+        state.drawList.SetSortingLayer(item->sortingLayerValue());
         CallGuarded(
             "Render", [item] { return item->name() + " Render"; }, [&] { item->Render(drawer, scene.env); });
     }
-    state.drawList.SetSortingLayer(SortingLayer::GetLayerValueFromName("Default"));
+    state.drawList.SetSortingLayer(defaultLayer);
     for (const Light* light : scene.haloLights) {
         const int layer = light->gameObject()->layer;
         if (layer >= 0 && layer < 32 && (camera.cullingMask & (1 << layer)) == 0)

@@ -1,6 +1,7 @@
 #include "engine/render/renderer.h"
 
 #include "engine/objects/game_object.h"
+#include "engine/render/sorting_layer.h"
 
 namespace engine {
 
@@ -14,6 +15,17 @@ Renderer::Renderer(const Renderer& other)
 
 bool Renderer::isDrawn() const {
     return enabled && gameObject() != nullptr && gameObject()->activeInHierarchy();
+}
+
+int Renderer::sortingLayerValue() const {
+    const std::uint32_t generation = SortingLayer::generation();
+    if (!isLayerResolved || resolvedLayerGeneration != generation || resolvedLayerName != sortingLayerName) {
+        resolvedLayerValue = SortingLayer::GetLayerValueFromName(sortingLayerName);
+        resolvedLayerName = sortingLayerName;
+        resolvedLayerGeneration = generation;
+        isLayerResolved = true;
+    }
+    return resolvedLayerValue;
 }
 
 std::shared_ptr<Material> Renderer::sharedMaterial() const {

@@ -3,6 +3,7 @@
 #include "engine/objects/component.h"
 #include "engine/render/material.h"
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -33,6 +34,9 @@ public:
 
     // True when enabled and the object is active in the hierarchy.
     bool isDrawn() const;
+    // The drawing position of sortingLayerName (see SortingLayer), looked up
+    // again only when the name or the layer list changes.
+    int sortingLayerValue() const;
 
     std::shared_ptr<Material> sharedMaterial() const;
     void SetSharedMaterial(std::shared_ptr<Material> value);
@@ -60,6 +64,10 @@ private:
     std::vector<std::shared_ptr<Material>> materialSlots;
     std::vector<bool> isInstanced;
     mutable std::shared_ptr<Material> fallback;
+    mutable std::string resolvedLayerName;
+    mutable int resolvedLayerValue = 0;
+    mutable std::uint32_t resolvedLayerGeneration = 0;
+    mutable bool isLayerResolved = false;
 };
 
 } // namespace engine

@@ -16,6 +16,11 @@ std::vector<std::string>& Names() {
     return names;
 }
 
+std::uint32_t& Generation() {
+    static std::uint32_t generation = 0;
+    return generation;
+}
+
 } // namespace
 
 void SortingLayer::SetLayers(std::vector<std::string> namesInOrder) {
@@ -23,6 +28,7 @@ void SortingLayer::SetLayers(std::vector<std::string> namesInOrder) {
         namesInOrder.insert(namesInOrder.begin(), "Default");
     }
     Names() = std::move(namesInOrder);
+    ++Generation();
 }
 
 const std::vector<std::string>& SortingLayer::layers() {
@@ -43,8 +49,13 @@ bool SortingLayer::Exists(const std::string& name) {
     return std::find(names.begin(), names.end(), name) != names.end();
 }
 
+std::uint32_t SortingLayer::generation() {
+    return Generation();
+}
+
 void SortingLayer::Reset() {
     Names() = kShippedLayers;
+    ++Generation();
 }
 
 } // namespace engine

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,9 @@ public:
     // Position of the layer in the drawing order; Default's for an unknown name.
     static int GetLayerValueFromName(const std::string& name);
     static bool Exists(const std::string& name);
+    // Changes whenever the list does, so that a value looked up once may be
+    // kept until then.
+    static std::uint32_t generation();
     // Back to the shipped list (test worlds do it when they reset).
     static void Reset();
 };

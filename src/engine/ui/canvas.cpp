@@ -94,7 +94,8 @@ Canvas* Canvas::rootCanvas() const {
     const Canvas* root = this;
     for (GameObject* object = gameObject() ? gameObject()->parentObject() : nullptr; object;
          object = object->parentObject()) {
-        if (Canvas* canvas = object->GetComponent<Canvas>(); canvas && canvas->enabled()) {
+        if (auto* canvas = object->GetComponentOfKind<Canvas>(ComponentKind::Canvas);
+            canvas && canvas->enabled()) {
             root = canvas;
         }
     }
@@ -130,26 +131,35 @@ std::vector<Canvas*> Canvas::RootCanvasesInDrawOrder() {
     canvases.erase(
         std::remove_if(canvases.begin(), canvases.end(), [](const Ref<Canvas>& ref) { return !ref; }),
         canvases.end());
-    std::vector<Canvas*> roots;
+    // Each root's layer is looked up once, not once per comparison.
+    struct Root {
+        Canvas* canvas;
+        int layer;
+    };
+    std::vector<Root> found;
     for (const Ref<Canvas>& ref : canvases) {
         Canvas* canvas = ref.Get();
         if (canvas && canvas->isActiveAndEnabled() && canvas->isRootCanvas()) {
-            roots.push_back(canvas);
+            found.push_back(Root{canvas, SortingLayerValue(canvas->sortingLayerName)});
         }
     }
-    std::stable_sort(roots.begin(), roots.end(), [](const Canvas* a, const Canvas* b) {
+    std::stable_sort(found.begin(), found.end(), [](const Root& x, const Root& y) {
+        const Canvas* a = x.canvas;
+        const Canvas* b = y.canvas;
         const bool aOverlay = a->renderMode == RenderMode::ScreenSpaceOverlay;
         const bool bOverlay = b->renderMode == RenderMode::ScreenSpaceOverlay;
         if (aOverlay != bOverlay)
             return !aOverlay;
-        const int aLayer = SortingLayerValue(a->sortingLayerName);
-        const int bLayer = SortingLayerValue(b->sortingLayerName);
-        if (aLayer != bLayer)
-            return aLayer < bLayer;
+        if (x.layer != y.layer)
+            return x.layer < y.layer;
         if (a->sortingOrder != b->sortingOrder)
             return a->sortingOrder < b->sortingOrder;
         return a->enableSerial < b->enableSerial;
     });
+    std::vector<Canvas*> roots;
+    roots.reserve(found.size());
+    for (const Root& root : found)
+        roots.push_back(root.canvas);
     return roots;
 }
 

@@ -28,6 +28,7 @@ enum class RenderMode { ScreenSpaceOverlay, ScreenSpaceCamera, WorldSpace };
 // WorldSpace canvases are drawn the same way at their own transform.
 class Canvas : public Behaviour {
 public:
+    Canvas() { MarkKind(ComponentKind::Canvas); }
     RenderMode renderMode = RenderMode::ScreenSpaceOverlay;
     Ref<Camera> worldCamera;
     float planeDistance = 100.0f;

@@ -97,11 +97,15 @@ GameObject* GameObject::GetChildObject(int index) const {
 
 void GameObject::VisitTree(bool includeInactive, const std::function<bool(const GameObject&)>& visit) const {
     // Iterative, so deep trees cannot overflow the stack.
+    if (!includeInactive && !activeInHierarchy())
+        return;
     std::vector<const GameObject*> stack{this};
     while (!stack.empty()) {
         const GameObject* go = stack.back();
         stack.pop_back();
-        if (!includeInactive && !go->activeInHierarchy())
+        // Below an object active in the hierarchy a child is active when it
+        // is itself: no need to walk up from every object again.
+        if (!includeInactive && go != this && (!go->isActiveSelf || go->isBeingDestroyed))
             continue;
         if (!visit(*go))
             return;

@@ -50,9 +50,16 @@ struct Matrix4x4 {
     // Full projective transform (divides by w).
     Vector3 MultiplyPoint(Vector3 p) const;
     // Affine transform (ignores the projective row); faster and what transforms use.
-    Vector3 MultiplyPoint3x4(Vector3 p) const;
+    // Inline: the renderer runs it for every vertex of every frame.
+    Vector3 MultiplyPoint3x4(Vector3 p) const {
+        return {m[0] * p.x + m[4] * p.y + m[8] * p.z + m[12], m[1] * p.x + m[5] * p.y + m[9] * p.z + m[13],
+                m[2] * p.x + m[6] * p.y + m[10] * p.z + m[14]};
+    }
     // Direction: no translation.
-    Vector3 MultiplyVector(Vector3 v) const;
+    Vector3 MultiplyVector(Vector3 v) const {
+        return {m[0] * v.x + m[4] * v.y + m[8] * v.z, m[1] * v.x + m[5] * v.y + m[9] * v.z,
+                m[2] * v.x + m[6] * v.y + m[10] * v.z};
+    }
     Vector3 GetPosition() const { return {m[12], m[13], m[14]}; }
     // Per-axis length of the basis columns (ignores skew and sign).
     Vector3 lossyScale() const;

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 namespace engine {
 namespace {
@@ -77,7 +78,12 @@ struct MeshScratch {
     std::vector<Color> shaded;
     std::vector<unsigned> outside;
     std::vector<SDL_FPoint> screen;
+    // Per vertex: kHasWorld and kHasShade once worked out for this mesh.
+    std::vector<std::uint8_t> done;
 };
+
+constexpr std::uint8_t kHasWorld = 1;
+constexpr std::uint8_t kHasShade = 2;
 
 MeshScratch& Scratch() {
     static MeshScratch scratch;
@@ -238,7 +244,7 @@ int WorldDrawer::DrawMesh(const Mesh& mesh, const Matrix4x4& localToWorld, const
     const bool isMirrored = Determinant3(localToWorld) < 0.0f;
     const bool isLit = material.isLit();
     const Color tonedEmission = isLit ? ToneEmission(material.EmissionColor()) : Color();
-    const Matrix4x4 normalMatrix = localToWorld.inverse().transpose();
+    const Matrix4x4 normalMatrix = isLit && hasNormals ? localToWorld.inverse().transpose() : Matrix4x4();
     const Matrix4x4 localToView = worldToView * localToWorld;
 
     // Every vertex is transformed, tested against the view and (when inside)
@@ -254,31 +260,37 @@ int WorldDrawer::DrawMesh(const Mesh& mesh, const Matrix4x4& localToWorld, const
         if (scratch.outside[i] == 0)
             scratch.screen[i] = ToScreenPosition(p);
     }
-    // Only lighting needs world positions: unlit materials skip them.
-    if (isLit) {
-        scratch.worldPositions.resize(vertexCount);
-        for (int i = 0; i < vertexCount; ++i)
-            scratch.worldPositions[i] = localToWorld.MultiplyPoint3x4(mesh.vertices[i]);
-    }
+    // World positions and vertex light are worked out only for the corners
+    // of triangles that are drawn: back faces and the part of a mesh outside
+    // the view cost nothing.
+    scratch.done.assign(vertexCount, 0);
+    scratch.worldPositions.resize(vertexCount);
+    scratch.shaded.resize(hasNormals ? vertexCount : 0);
     const std::vector<Vector3>& viewPositions = scratch.viewPositions;
-    const std::vector<Vector3>& worldPositions = scratch.worldPositions;
+    auto worldAt = [&](int i) -> const Vector3& {
+        if ((scratch.done[i] & kHasWorld) == 0) {
+            scratch.worldPositions[i] = localToWorld.MultiplyPoint3x4(mesh.vertices[i]);
+            scratch.done[i] |= kHasWorld;
+        }
+        return scratch.worldPositions[i];
+    };
 
     // Smooth shading needs vertex normals; without them each triangle is lit
     // by its own face normal below.
     const Color materialColor = material.color();
-    if (hasNormals) {
-        scratch.shaded.resize(vertexCount);
-        for (int i = 0; i < vertexCount; ++i) {
+    auto shadedAt = [&](int i) -> const Color& {
+        if ((scratch.done[i] & kHasShade) == 0) {
             const Color base = hasColors ? materialColor * mesh.colors[i] : materialColor;
             if (!isLit) {
                 scratch.shaded[i] = base;
-                continue;
+            } else {
+                const Vector3 normal = normalMatrix.MultiplyVector(mesh.normals[i]).normalized();
+                scratch.shaded[i] = ShadeLit(base, tonedEmission, normal, worldAt(i), env);
             }
-            const Vector3 normal = normalMatrix.MultiplyVector(mesh.normals[i]).normalized();
-            scratch.shaded[i] = ShadeLit(base, tonedEmission, normal, worldPositions[i], env);
+            scratch.done[i] |= kHasShade;
         }
-    }
-    const std::vector<Color>& shaded = scratch.shaded;
+        return scratch.shaded[i];
+    };
     const float cull = material.HasProperty(Material::kCull) ? material.GetFloat(Material::kCull) : 2.0f;
     const Texture2D* texture = material.mainTexture().get();
     SDL_Texture* native = Native(texture);
@@ -314,19 +326,18 @@ int WorldDrawer::DrawMesh(const Mesh& mesh, const Matrix4x4& localToWorld, const
         const int corners[3] = {ia, ib, ic};
         Color faceColor = materialColor;
         if (!hasNormals && isLit) {
-            Vector3 worldFace = Vector3::Cross(worldPositions[ib] - worldPositions[ia],
-                                               worldPositions[ic] - worldPositions[ia]);
+            const Vector3& worldA = worldAt(ia);
+            Vector3 worldFace = Vector3::Cross(worldAt(ib) - worldA, worldAt(ic) - worldA);
             if (isMirrored)
                 worldFace = -worldFace;
-            faceColor =
-                ShadeLit(materialColor, tonedEmission, worldFace.normalized(), worldPositions[ia], env);
+            faceColor = ShadeLit(materialColor, tonedEmission, worldFace.normalized(), worldA, env);
         }
         // One colour per triangle: SDL's software rasteriser fills
         // single-colour triangles several times faster than blended ones, and
         // the faceted light suits the game's low-poly look.
         Color flat(0.0f, 0.0f, 0.0f, 0.0f);
         for (int index : corners) {
-            Color color = hasNormals ? shaded[index] : faceColor;
+            Color color = hasNormals ? shadedAt(index) : faceColor;
             if (!hasNormals && hasColors)
                 color = color * mesh.colors[index];
             flat = flat + color * (1.0f / 3.0f);

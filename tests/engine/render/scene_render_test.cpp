@@ -267,6 +267,7 @@ TEST_F(SceneRender, ALaterSortingLayerDrawsAboveAnyOrderOfAnEarlierOne) {
         {{"Default", "UI"}, "Default", "NoSuchLayer", Color::red()}, // an unknown name draws in Default
         {{"Back", "Default"}, "Default", "Back", Color::red()},
         {{"Back", "Default"}, "Back", "Default", Color::blue()},
+        {{"Default", "Back"}, "Back", "Default", Color::red()}, // the same names in a new list
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.nearLayer) + " / " + c.farLayer);

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstring>
 
 namespace engine {
@@ -28,6 +29,24 @@ std::uint32_t Ordered(int value) {
     return static_cast<std::uint32_t>(value) ^ 0x80000000u;
 }
 
+// Whether a triangle with these corners can fill no pixel: SDL's software
+// rasteriser samples pixels at whole coordinates and GPU drivers at pixel
+// centres, so a triangle whose bounds hold neither a whole nor a half
+// coordinate across or down fills nothing in either. Far geometry is mostly
+// such slivers; leaving them out spares queueing and sorting them. A
+// triangle with an upright edge is kept: SDL may fill it with its partner
+// as a rectangle, which rounds to whole pixels.
+bool FillsNoPixel(const SDL_Vertex& a, const SDL_Vertex& b, const SDL_Vertex& c) {
+    const SDL_FPoint &p = a.position, &q = b.position, &r = c.position;
+    if (p.x == q.x || q.x == r.x || p.x == r.x || p.y == q.y || q.y == r.y || p.y == r.y)
+        return false;
+    const auto holdsNoSample = [](float low, float high) {
+        return std::floor(2.0f * high) < std::ceil(2.0f * low);
+    };
+    return holdsNoSample(std::min({p.x, q.x, r.x}), std::max({p.x, q.x, r.x})) ||
+           holdsNoSample(std::min({p.y, q.y, r.y}), std::max({p.y, q.y, r.y}));
+}
+
 } // namespace
 
 void DrawList::Clear() {
@@ -41,6 +60,8 @@ void DrawList::Clear() {
 
 void DrawList::AddTriangle(const SDL_Vertex& a, const SDL_Vertex& b, const SDL_Vertex& c, float depth,
                            int sortingOrder, SDL_Texture* texture, BlendMode blend) {
+    if (FillsNoPixel(a, b, c))
+        return;
     // Renderers add their triangles in runs of one group: only a change of
     // group looks the slot up.
     const std::uint64_t group =
@@ -117,15 +138,6 @@ int DrawList::Submit(SDL_Renderer* renderer) {
     if (keys.empty() || renderer == nullptr)
         return 0;
     SortKeys();
-    // The vertices stay where they were added; each run is drawn through
-    // indices in sorted order, so no vertex is copied again.
-    indices.resize(keys.size() * 3);
-    for (std::size_t k = 0; k < keys.size(); ++k) {
-        const int first = static_cast<int>(keys[k].index) * 3;
-        indices[k * 3] = first;
-        indices[k * 3 + 1] = first + 1;
-        indices[k * 3 + 2] = first + 2;
-    }
     int calls = 0;
     static bool isFailureLogged = false;
     std::size_t start = 0;
@@ -135,13 +147,20 @@ int DrawList::Submit(SDL_Renderer* renderer) {
         while (end < keys.size() && styles[keys[end].index].texture == style.texture &&
                styles[keys[end].index].blend == style.blend)
             ++end;
+        // Plain vertex runs, not indices: SDL's software renderer fills a
+        // run's upright rectangles as rectangles only when given them so.
+        batch.clear();
+        for (std::size_t k = start; k < end; ++k) {
+            const SDL_Vertex* source = &vertices[static_cast<std::size_t>(keys[k].index) * 3];
+            batch.insert(batch.end(), source, source + 3);
+        }
         SDL_Texture* texture = style.texture;
         if (texture != nullptr)
             SDL_SetTextureBlendMode(texture, style.blend);
         else
             SDL_SetRenderDrawBlendMode(renderer, style.blend);
-        if (SDL_RenderGeometry(renderer, texture, vertices.data(), static_cast<int>(vertices.size()),
-                               indices.data() + start * 3, static_cast<int>((end - start) * 3)) != 0 &&
+        if (SDL_RenderGeometry(renderer, texture, batch.data(), static_cast<int>(batch.size()), nullptr, 0) !=
+                0 &&
             !isFailureLogged) {
             isFailureLogged = true;
             Debug::LogError(std::string("Render: SDL_RenderGeometry failed: ") + SDL_GetError() +

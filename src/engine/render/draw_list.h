@@ -17,6 +17,8 @@ namespace engine {
 // SDL_RenderGeometry call. Untextured triangles whose corners are all opaque
 // are copied without blending: the same pixels, and SDL's software renderer
 // fills them in place instead of through a blended scratch surface.
+// Triangles that fill no pixel (far slivers between the rasterisers' sample
+// points) are not kept at all.
 class DrawList {
 public:
     void Clear();
@@ -55,7 +57,7 @@ private:
     // The distinct (layer, sortingOrder) groups met since Clear, in the order
     // first met; a key holds its group's slot here until Submit ranks them.
     std::vector<std::uint64_t> groups;
-    std::vector<int> indices;
+    std::vector<SDL_Vertex> batch;
     std::uint64_t lastGroup = 0;
     std::uint32_t lastGroupSlot = 0;
     bool hasLastGroup = false;

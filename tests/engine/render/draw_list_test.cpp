@@ -74,5 +74,57 @@ TEST(DrawList, ManyTrianglesKeepTheNearestLastAddedOnTop) {
     EXPECT_EQ(DrawnRed(triangles), 250);
 }
 
+// Far geometry is mostly slivers between pixel centres, which the list
+// leaves out: the picture must be the one SDL draws from every triangle.
+TEST(DrawList, LeavingOutSliversChangesNoPixel) {
+    constexpr int kSize = 32;
+    std::vector<SDL_Vertex> all;
+    Uint32 seed = 12345;
+    auto next = [&seed](float range) {
+        seed = seed * 1664525u + 1013904223u;
+        return static_cast<float>(seed >> 8) / static_cast<float>(1u << 24) * range;
+    };
+    for (int i = 0; i < 4000; ++i) {
+        const float x = next(kSize), y = next(kSize), reach = i % 4 == 0 ? 3.0f : 1.2f;
+        const SDL_Color c{static_cast<Uint8>(next(255)), static_cast<Uint8>(next(255)), 90, 255};
+        if (i % 5 == 0) {
+            // An upright rectangle in two triangles, which SDL may fill as a rectangle.
+            const float right = x + next(reach), bottom = y + next(reach);
+            const SDL_FPoint corners[6] = {{x, y}, {right, y},      {right, bottom},
+                                           {x, y}, {right, bottom}, {x, bottom}};
+            for (const SDL_FPoint& p : corners)
+                all.push_back(SDL_Vertex{p, c, {}});
+            continue;
+        }
+        for (int k = 0; k < 3; ++k)
+            all.push_back(SDL_Vertex{{x + next(reach), y + next(reach)}, c, {}});
+    }
+    auto draw = [&](bool throughList) {
+        SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, kSize, kSize, 32, SDL_PIXELFORMAT_ARGB8888);
+        SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
+        if (throughList) {
+            DrawList list;
+            for (std::size_t v = 0; v < all.size(); v += 3)
+                list.AddTriangle(all[v], all[v + 1], all[v + 2], 1.0f, 0, nullptr, BlendMode::Alpha);
+            EXPECT_LT(list.triangleCount(), static_cast<int>(all.size() / 3)) << "no sliver left out";
+            list.Submit(renderer);
+        } else {
+            SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
+            SDL_RenderGeometry(renderer, nullptr, all.data(), static_cast<int>(all.size()), nullptr, 0);
+        }
+        SDL_RenderFlush(renderer);
+        const auto* pixels = static_cast<const Uint32*>(surface->pixels);
+        std::vector<Uint32> copy(pixels, pixels + kSize * kSize);
+        SDL_DestroyRenderer(renderer);
+        SDL_FreeSurface(surface);
+        return copy;
+    };
+    const std::vector<Uint32> listed = draw(true), direct = draw(false);
+    int differing = 0;
+    for (std::size_t i = 0; i < listed.size(); ++i)
+        differing += listed[i] != direct[i] ? 1 : 0;
+    EXPECT_EQ(differing, 0);
+}
+
 } // namespace
 } // namespace engine

@@ -29,15 +29,9 @@ std::uint32_t Ordered(int value) {
     return static_cast<std::uint32_t>(value) ^ 0x80000000u;
 }
 
-// Whether a triangle with these corners can fill no pixel: SDL's software
-// rasteriser samples pixels at whole coordinates and GPU drivers at pixel
-// centres, so a triangle whose bounds hold neither a whole nor a half
-// coordinate across or down fills nothing in either. Far geometry is mostly
-// such slivers; leaving them out spares queueing and sorting them. A
-// triangle with an upright edge is kept: SDL may fill it with its partner
-// as a rectangle, which rounds to whole pixels.
-bool FillsNoPixel(const SDL_Vertex& a, const SDL_Vertex& b, const SDL_Vertex& c) {
-    const SDL_FPoint &p = a.position, &q = b.position, &r = c.position;
+} // namespace
+
+bool FillsNoPixel(SDL_FPoint p, SDL_FPoint q, SDL_FPoint r) {
     if (p.x == q.x || q.x == r.x || p.x == r.x || p.y == q.y || q.y == r.y || p.y == r.y)
         return false;
     const auto holdsNoSample = [](float low, float high) {
@@ -46,8 +40,6 @@ bool FillsNoPixel(const SDL_Vertex& a, const SDL_Vertex& b, const SDL_Vertex& c)
     return holdsNoSample(std::min({p.x, q.x, r.x}), std::max({p.x, q.x, r.x})) ||
            holdsNoSample(std::min({p.y, q.y, r.y}), std::max({p.y, q.y, r.y}));
 }
-
-} // namespace
 
 void DrawList::Clear() {
     vertices.clear();
@@ -60,7 +52,7 @@ void DrawList::Clear() {
 
 void DrawList::AddTriangle(const SDL_Vertex& a, const SDL_Vertex& b, const SDL_Vertex& c, float depth,
                            int sortingOrder, SDL_Texture* texture, BlendMode blend) {
-    if (FillsNoPixel(a, b, c))
+    if (FillsNoPixel(a.position, b.position, c.position))
         return;
     // Renderers add their triangles in runs of one group: only a change of
     // group looks the slot up.

@@ -9,6 +9,14 @@
 
 namespace engine {
 
+// Whether a triangle with these screen corners can fill no pixel: SDL's
+// software rasteriser samples pixels at whole coordinates and GPU drivers at
+// pixel centres, so a triangle whose bounds hold neither a whole nor a half
+// coordinate across or down fills nothing in either. Far geometry is mostly
+// such slivers. A triangle with an upright edge counts as filling: SDL may
+// fill it with its partner as a rectangle, which rounds to whole pixels.
+bool FillsNoPixel(SDL_FPoint a, SDL_FPoint b, SDL_FPoint c);
+
 // One frame's triangles for one camera, in target pixels (SDL's top-left
 // origin). Submit draws them back to front: by sorting layer first, then by
 // sortingOrder (lower first), then farther before nearer, then in the order

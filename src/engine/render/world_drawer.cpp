@@ -323,6 +323,9 @@ int WorldDrawer::DrawMesh(const Mesh& mesh, const Matrix4x4& localToWorld, const
         if ((cull >= 1.5f && !isFront) || (cull >= 0.5f && cull < 1.5f && isFront))
             continue;
 
+        // A sliver wholly in view is dropped before it is lit.
+        if (outsideAny == 0 && FillsNoPixel(scratch.screen[ia], scratch.screen[ib], scratch.screen[ic]))
+            continue;
         const int corners[3] = {ia, ib, ic};
         Color faceColor = materialColor;
         if (!hasNormals && isLit) {

@@ -95,7 +95,7 @@ GameObject* GameObject::GetChildObject(int index) const {
     return children[static_cast<size_t>(index)].get();
 }
 
-void GameObject::VisitTree(bool includeInactive, const std::function<bool(const GameObject&)>& visit) const {
+template <class Visit> void GameObject::WalkTree(bool includeInactive, Visit&& visit) const {
     // Iterative, so deep trees cannot overflow the stack.
     if (!includeInactive && !activeInHierarchy())
         return;
@@ -112,6 +112,10 @@ void GameObject::VisitTree(bool includeInactive, const std::function<bool(const 
         for (auto it = go->children.rbegin(); it != go->children.rend(); ++it)
             stack.push_back(it->get());
     }
+}
+
+void GameObject::VisitTree(bool includeInactive, const std::function<bool(const GameObject&)>& visit) const {
+    WalkTree(includeInactive, visit);
 }
 
 namespace {
@@ -173,7 +177,7 @@ void VisitWorldComponents(bool includeInactive, const std::function<bool(Compone
     auto visitScene = [&](SceneData* scene) {
         for (const auto& root : scene->roots) {
             bool keepGoing = true;
-            root->VisitTree(includeInactive, [&](const GameObject& go) {
+            root->WalkTree(includeInactive, [&](const GameObject& go) {
                 for (int i = 0; i < go.componentCount() && keepGoing; ++i) {
                     Component* c = go.GetComponentAt(i);
                     if (!includeInactive) {

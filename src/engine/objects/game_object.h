@@ -26,6 +26,11 @@ struct SceneData;
 //
 // Activity: activeSelf is the object's own switch; activeInHierarchy is true
 // when it and every ancestor are active and the tree is in a loaded scene.
+class Component;
+namespace detail {
+void VisitWorldComponents(bool includeInactive, const std::function<bool(Component*)>& visit);
+} // namespace detail
+
 // Only objects active in the hierarchy get Awake/OnEnable/Update and friends.
 class GameObject final : public Object {
 public:
@@ -162,6 +167,11 @@ private:
     friend class ObjectWorld;
     friend class Transform;
     friend class Object;
+    // VisitTree's walk for any callable, so that walks made every frame call
+    // their visitor directly (defined in the source).
+    template <class Visit> void WalkTree(bool includeInactive, Visit&& visit) const;
+    friend void detail::VisitWorldComponents(bool includeInactive,
+                                             const std::function<bool(Component*)>& visit);
 
     GameObject(std::string name, std::unique_ptr<Transform> transform);
     static GameObject* Place(std::unique_ptr<GameObject> object, Transform* parent);

@@ -34,8 +34,9 @@ std::uint32_t Ordered(int value) {
 bool FillsNoPixel(SDL_FPoint p, SDL_FPoint q, SDL_FPoint r) {
     if (p.x == q.x || q.x == r.x || p.x == r.x || p.y == q.y || q.y == r.y || p.y == r.y)
         return false;
+    // Any span of half a pixel or more holds a half or whole coordinate.
     const auto holdsNoSample = [](float low, float high) {
-        return std::floor(2.0f * high) < std::ceil(2.0f * low);
+        return high - low < 0.5f && std::floor(2.0f * high) < std::ceil(2.0f * low);
     };
     return holdsNoSample(std::min({p.x, q.x, r.x}), std::max({p.x, q.x, r.x})) ||
            holdsNoSample(std::min({p.y, q.y, r.y}), std::max({p.y, q.y, r.y}));

@@ -8,13 +8,16 @@
 #include <SDL_ttf.h>
 
 #include <algorithm>
+#include <array>
 #include <chrono>
+#include <cmath>
 #include <condition_variable>
 #include <cstdint>
 #include <cstring>
 #include <deque>
 #include <functional>
 #include <future>
+#include <list>
 #include <map>
 #include <mutex>
 #include <optional>
@@ -292,19 +295,49 @@ std::optional<Mask> RenderCoverage(TTF_Font* face, const std::string& text, int 
 }
 
 // The coverage of some lettering, its rim and its halo: the same for every
-// colour it is drawn in, so it is worked out once per text and size.
+// colour it is drawn in. The coverage comes from bytes and the rim is a
+// maximum of it, so both are whole 255ths and keep as bytes without changing a
+// bit of the colouring; the halo is a blur and keeps its floats.
 struct NeonShape {
-    Mask core;
-    Mask rim;
-    Mask halo;
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint8_t> core;
+    std::vector<std::uint8_t> rim;
+    std::vector<float> halo;
+
+    std::size_t bytes() const { return core.size() + rim.size() + halo.size() * sizeof(float); }
 };
+
+// Coverage as a byte of 255ths, and back: the same float as from the text's own byte.
+std::vector<std::uint8_t> ToCoverageBytes(const Mask& mask) {
+    std::vector<std::uint8_t> bytes(mask.values.size());
+    std::transform(mask.values.begin(), mask.values.end(), bytes.begin(),
+                   [](float value) { return static_cast<std::uint8_t>(std::lround(value * 255.0f)); });
+    return bytes;
+}
+
+const std::array<float, 256>& CoverageOfByte() {
+    static const std::array<float, 256> table = [] {
+        std::array<float, 256> values{};
+        for (std::size_t b = 0; b < values.size(); ++b)
+            values[b] = static_cast<float>(b) / 255.0f;
+        return values;
+    }();
+    return table;
+}
 
 std::optional<NeonShape> GrowShape(std::optional<Mask> core, int pixelSize) {
     if (!core)
         return std::nullopt;
-    Mask rim = NeonFilter::Dilate(*core, std::max(1, pixelSize / 16));
+    const Mask rim = NeonFilter::Dilate(*core, std::max(1, pixelSize / 16));
     Mask halo = NeonFilter::Blur(rim, std::max(2, PadOf(pixelSize) / 3));
-    return NeonShape{std::move(*core), std::move(rim), std::move(halo)};
+    NeonShape shape;
+    shape.width = core->width;
+    shape.height = core->height;
+    shape.core = ToCoverageBytes(*core);
+    shape.rim = ToCoverageBytes(rim);
+    shape.halo = std::move(halo.values);
+    return shape;
 }
 
 // The coverage of text in the bold face, with the halo's margin. Main thread only.
@@ -316,15 +349,38 @@ std::optional<Mask> CoverageOf(const std::string& text, int pixelSize) {
     return RenderCoverage(face->handle(), text, PadOf(pixelSize));
 }
 
+// Labels drawn in place come in runs (a word, then the digits in one colour
+// after another), so the shapes used last are what is asked for again. The
+// budget holds a run of digits; large figures are made once and let go.
+constexpr std::size_t kKeptShapeBytes = std::size_t{2} << 20;
+
+struct KeptShape {
+    std::pair<std::string, int> key;
+    std::shared_ptr<const NeonShape> shape; // null: the text could not be drawn
+};
+
 // The shapes drawn in place. Main thread only.
-const NeonShape* ShapeOf(const std::string& text, int pixelSize) {
-    static std::map<std::pair<std::string, int>, std::optional<NeonShape>> shapes;
+std::shared_ptr<const NeonShape> ShapeOf(const std::string& text, int pixelSize) {
+    // Most recently used first.
+    static std::list<KeptShape> kept;
     const auto key = std::make_pair(text, pixelSize);
-    if (auto found = shapes.find(key); found != shapes.end())
-        return found->second ? &*found->second : nullptr;
-    std::optional<NeonShape>& shape = shapes[key];
-    shape = GrowShape(CoverageOf(text, pixelSize), pixelSize);
-    return shape ? &*shape : nullptr;
+    auto found =
+        std::find_if(kept.begin(), kept.end(), [&](const KeptShape& entry) { return entry.key == key; });
+    if (found != kept.end()) {
+        kept.splice(kept.begin(), kept, found);
+        return kept.front().shape;
+    }
+    std::optional<NeonShape> grown = GrowShape(CoverageOf(text, pixelSize), pixelSize);
+    kept.push_front(KeptShape{key, grown ? std::make_shared<const NeonShape>(std::move(*grown)) : nullptr});
+    std::size_t bytes = 0;
+    for (auto entry = kept.begin(); entry != kept.end();) {
+        bytes += entry->shape ? entry->shape->bytes() : 0;
+        // The newest stays whatever its size; a text that cannot be drawn is
+        // remembered so that its failure is logged once.
+        const bool isOverBudget = entry != kept.begin() && entry->shape && bytes > kKeptShapeBytes;
+        entry = isOverBudget ? kept.erase(entry) : std::next(entry);
+    }
+    return kept.front().shape;
 }
 
 // 0..1 to 0..255, rounded, as Color's byte accessors do.
@@ -379,36 +435,41 @@ Words GlowPixels(Floats halo, Floats rimA, Floats coreA, Color rimColor, Color h
 // without converting it. Null after logging when there is no memory for it.
 // This runs for every colour of every label.
 SDL_Surface* Composite(const NeonShape& shape, Color rimColor, Color hot) {
-    const int width = shape.core.width;
-    const int height = shape.core.height;
+    const int width = shape.width;
+    const int height = shape.height;
     SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
     if (surface == nullptr) {
         Debug::LogError(std::string("NeonText: no surface for lettering (") + SDL_GetError() +
                         "); placeholder used");
         return nullptr;
     }
+    const std::array<float, 256>& coverage = CoverageOfByte();
+    auto lanes = [&](const std::uint8_t* bytes) {
+        return Floats{coverage[bytes[0]], coverage[bytes[1]], coverage[bytes[2]], coverage[bytes[3]]};
+    };
     for (int y = 0; y < height; ++y) {
-        const float* halo = Row(shape.halo, y);
-        const float* rim = Row(shape.rim, y);
-        const float* core = Row(shape.core, y);
+        const std::size_t rowStart = static_cast<std::size_t>(y) * static_cast<std::size_t>(width);
+        const float* halo = shape.halo.data() + rowStart;
+        const std::uint8_t* rim = shape.rim.data() + rowStart;
+        const std::uint8_t* core = shape.core.data() + rowStart;
         auto* written =
             static_cast<std::uint8_t*>(surface->pixels) + static_cast<std::ptrdiff_t>(y) * surface->pitch;
         int x = 0;
         for (; x + kLanes <= width; x += kLanes) {
-            const Words packed = GlowPixels(Load(halo + x), Load(rim + x), Load(core + x), rimColor, hot);
+            const Words packed = GlowPixels(Load(halo + x), lanes(rim + x), lanes(core + x), rimColor, hot);
             std::memcpy(written + x * sizeof(std::uint32_t), &packed, sizeof packed);
         }
         if (x == width)
             continue;
         // The last few pixels of the row, zero-filled to a whole vector.
         float haloTail[kLanes] = {};
-        float rimTail[kLanes] = {};
-        float coreTail[kLanes] = {};
+        std::uint8_t rimTail[kLanes] = {};
+        std::uint8_t coreTail[kLanes] = {};
         const int left = width - x;
         std::copy_n(halo + x, left, haloTail);
         std::copy_n(rim + x, left, rimTail);
         std::copy_n(core + x, left, coreTail);
-        const Words packed = GlowPixels(Load(haloTail), Load(rimTail), Load(coreTail), rimColor, hot);
+        const Words packed = GlowPixels(Load(haloTail), lanes(rimTail), lanes(coreTail), rimColor, hot);
         std::memcpy(written + x * sizeof(std::uint32_t), &packed, left * sizeof(std::uint32_t));
     }
     return surface;
@@ -577,7 +638,7 @@ std::shared_ptr<const Texture2D> RenderNeonText(const std::string& text, Color c
     SDL_Surface* surface = nullptr;
     if (std::optional<OwnedSurface> prepared = Workshop().Take(NeonWorkshop::KeyOf(text, color, pixelSize))) {
         surface = prepared->release();
-    } else if (const NeonShape* shape = ShapeOf(text, pixelSize)) {
+    } else if (const std::shared_ptr<const NeonShape> shape = ShapeOf(text, pixelSize)) {
         surface = Paint(*shape, color);
     }
     if (surface == nullptr)

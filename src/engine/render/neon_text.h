@@ -38,9 +38,10 @@ public:
 // Glowing lettering of text in the default bold font at about pixelSize
 // pixels high: a white-hot core, a rim in color and a soft halo of that
 // colour, with a margin of about a third of pixelSize on every side for the
-// halo. The shape of each text and size is worked out once and kept; only the
-// colouring runs again for another colour. None, logged, when the font cannot
-// be opened or the text cannot be drawn. Main thread only.
+// halo. The shapes of the texts drawn last are kept (up to a small budget), so
+// drawing one of them in another colour only runs the colouring again. None,
+// logged, when the font cannot be opened or the text cannot be drawn. Main
+// thread only.
 std::shared_ptr<const Texture2D> RenderNeonText(const std::string& text, Color color, int pixelSize);
 
 // Starts drawing the lettering of text at pixelSize in each of colors on

@@ -1,4 +1,5 @@
 #include "engine/render/neon_text.h"
+#include "engine/render/texture.h"
 
 #include <gtest/gtest.h>
 
@@ -131,6 +132,38 @@ TEST(NeonFilter, EmptyMaskStaysEmpty) {
         EXPECT_TRUE(NeonFilter::Dilate(empty, radius).values.empty());
         EXPECT_TRUE(NeonFilter::Blur(empty, radius).values.empty());
     }
+}
+
+void ExpectSamePixels(const engine::Texture2D& actual, const engine::Texture2D& expected) {
+    ASSERT_EQ(actual.width(), expected.width());
+    ASSERT_EQ(actual.height(), expected.height());
+    for (int y = 0; y < expected.height(); ++y)
+        for (int x = 0; x < expected.width(); ++x)
+            ASSERT_EQ(actual.GetPixelRgba(x, y), expected.GetPixelRgba(x, y))
+                << "at (" << x << ", " << y << ")";
+}
+
+// Only the shapes of the lettering made last are kept: lettering whose shape
+// was let go and is made again comes out as the same bytes as while it was
+// kept, and the shape of one text never stands in for another size.
+TEST(RenderNeonText, LetteringIsTheSameWhetherItsShapeWasKeptOrMadeAgain) {
+    const engine::Color green(0.2f, 1.0f, 0.4f, 1.0f);
+    const engine::Color pink(1.0f, 0.2f, 0.6f, 1.0f);
+    const auto first = engine::RenderNeonText("7", green, 100);
+    const auto kept = engine::RenderNeonText("7", pink, 100);
+    ASSERT_TRUE(first && kept);
+    const auto larger = engine::RenderNeonText("7", pink, 120);
+    ASSERT_TRUE(larger);
+    EXPECT_GT(larger->height(), kept->height());
+
+    // Large lettering, more than the kept shapes hold, pushes the "7" out.
+    for (int size = 200; size <= 300; size += 20)
+        ASSERT_TRUE(engine::RenderNeonText("WWWW", green, size));
+    const auto madeAgain = engine::RenderNeonText("7", pink, 100);
+    ASSERT_TRUE(madeAgain);
+    ExpectSamePixels(*madeAgain, *kept);
+    EXPECT_NE(first->GetPixelRgba(first->width() / 2, first->height() / 2),
+              kept->GetPixelRgba(kept->width() / 2, kept->height() / 2));
 }
 
 } // namespace

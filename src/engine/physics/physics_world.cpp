@@ -19,6 +19,8 @@ using namespace detail;
 
 namespace detail {
 
+constexpr int kPooledManifolds = 128;
+
 void WorldState::BuildWorlds() {
     query.reset();
     queryBroadphase.reset();
@@ -28,7 +30,14 @@ void WorldState::BuildWorlds() {
     solver.reset();
     broadphase.reset();
     dispatcher.reset();
-    configuration = std::make_unique<btDefaultCollisionConfiguration>();
+    // Bullet's pools hold 4096 contact manifolds and algorithms up front, 4 MB
+    // for a world in which a ball touches a few triggers at a time; once a
+    // pool is used up further ones come from the heap, so small pools cost
+    // nothing but that.
+    btDefaultCollisionConstructionInfo pools;
+    pools.m_defaultMaxPersistentManifoldPoolSize = kPooledManifolds;
+    pools.m_defaultMaxCollisionAlgorithmPoolSize = kPooledManifolds;
+    configuration = std::make_unique<btDefaultCollisionConfiguration>(pools);
     dispatcher = std::make_unique<btCollisionDispatcher>(configuration.get());
     broadphase = std::make_unique<btDbvtBroadphase>();
     solver = std::make_unique<btSequentialImpulseConstraintSolver>();

@@ -7,6 +7,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -232,5 +233,23 @@ TEST(TriggerContacts, ThrowingHandlerIsLoggedAndTheOtherSideStillHears) {
     EXPECT_EQ(
         world.log().Count(engine::LogLevel::Error, "Physics: 'Ball' OnTriggerEnter threw 'broken handler'"),
         1);
+    world.ExpectNoErrors();
+}
+
+// More touching pairs at once than Bullet keeps pooled: the rest come from the
+// heap and are heard all the same.
+TEST(TriggerContacts, ManyTriggersTouchedAtOnceAreAllHeard) {
+    engine::testing::World world;
+    engine::PhysicsSystem::Install();
+    Journal journal;
+    constexpr int kGates = 300;
+    for (int i = 0; i < kGates; ++i)
+        MakeObject("Gate", {0.001f * static_cast<float>(i), 0.0f, 0.0f}, true, BodyKind::None, &journal);
+    MakeObject("Ball", Vector3::zero(), false, BodyKind::Kinematic, &journal);
+
+    world.Step(3, kStepSec);
+
+    EXPECT_EQ(std::count(journal.begin(), journal.end(), "Gate enter Ball"), kGates);
+    EXPECT_EQ(std::count(journal.begin(), journal.end(), "Ball enter Gate"), kGates);
     world.ExpectNoErrors();
 }

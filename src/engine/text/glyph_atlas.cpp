@@ -7,6 +7,7 @@
 #include <SDL2/SDL_ttf.h>
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <map>
 
@@ -14,11 +15,16 @@ namespace engine {
 
 namespace {
 
-constexpr int kPageSize = 1024;
+// A play's labels fill a tenth of a 512 page; a glyph too large for one gets a
+// page of the larger size (sizes stay powers of two, so texture coordinates
+// stay exact).
+constexpr int kPageSize = 512;
+constexpr int kLargePageSize = 1024;
 constexpr int kPadding = 1;
 
 struct Page {
     SDL_Texture* texture = nullptr;
+    int size = kPageSize;
     int shelfX = 0;
     int shelfY = 0;
     int shelfHeight = 0;
@@ -36,14 +42,14 @@ std::unordered_map<SDL_Renderer*, RendererAtlas>& Atlases() {
     return atlases;
 }
 
-SDL_Texture* NewPage(SDL_Renderer* renderer) {
+SDL_Texture* NewPage(SDL_Renderer* renderer, int size) {
     SDL_Texture* texture =
-        SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, kPageSize, kPageSize);
+        SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, size, size);
     if (!texture) {
         return nullptr;
     }
-    std::vector<std::uint32_t> clear(static_cast<std::size_t>(kPageSize) * kPageSize, 0u);
-    SDL_UpdateTexture(texture, nullptr, clear.data(), kPageSize * 4);
+    std::vector<std::uint32_t> clear(static_cast<std::size_t>(size) * static_cast<std::size_t>(size), 0u);
+    SDL_UpdateTexture(texture, nullptr, clear.data(), size * 4);
     SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
     return texture;
 }
@@ -51,17 +57,18 @@ SDL_Texture* NewPage(SDL_Renderer* renderer) {
 // Finds room for a w x h image on the last page, on a new shelf, or on a new
 // page; false when a page cannot be made.
 bool Place(SDL_Renderer* renderer, RendererAtlas& atlas, int w, int h, Page*& page, SDL_Rect& where) {
-    if (w + kPadding > kPageSize || h + kPadding > kPageSize) {
+    const int needed = std::max(w, h) + kPadding;
+    if (needed > kLargePageSize) {
         return false;
     }
-    if (!atlas.pages.empty()) {
+    if (!atlas.pages.empty() && needed <= atlas.pages.back().size) {
         Page& last = atlas.pages.back();
-        if (last.shelfX + w + kPadding > kPageSize) {
+        if (last.shelfX + w + kPadding > last.size) {
             last.shelfY += last.shelfHeight + kPadding;
             last.shelfX = 0;
             last.shelfHeight = 0;
         }
-        if (last.shelfY + h + kPadding <= kPageSize) {
+        if (last.shelfY + h + kPadding <= last.size) {
             where = SDL_Rect{last.shelfX, last.shelfY, w, h};
             last.shelfX += w + kPadding;
             last.shelfHeight = std::max(last.shelfHeight, h);
@@ -69,11 +76,12 @@ bool Place(SDL_Renderer* renderer, RendererAtlas& atlas, int w, int h, Page*& pa
             return true;
         }
     }
-    SDL_Texture* texture = NewPage(renderer);
+    const int size = needed <= kPageSize ? kPageSize : kLargePageSize;
+    SDL_Texture* texture = NewPage(renderer, size);
     if (!texture) {
         return false;
     }
-    atlas.pages.push_back(Page{texture, w + kPadding, 0, h});
+    atlas.pages.push_back(Page{texture, size, w + kPadding, 0, h});
     where = SDL_Rect{0, 0, w, h};
     page = &atlas.pages.back();
     return true;
@@ -100,8 +108,8 @@ void GlyphAtlas::Prepare(SDL_Renderer* renderer, std::uint64_t deviceGeneration)
     RendererAtlas& atlas = AtlasOf(renderer, deviceGeneration);
     if (!atlas.pages.empty())
         return;
-    if (SDL_Texture* texture = NewPage(renderer))
-        atlas.pages.push_back(Page{texture, 0, 0, 0});
+    if (SDL_Texture* texture = NewPage(renderer, kPageSize))
+        atlas.pages.push_back(Page{texture, kPageSize, 0, 0, 0});
 }
 
 AtlasGlyph GlyphAtlas::Get(SDL_Renderer* renderer, std::uint64_t deviceGeneration, FontFace& face,
@@ -131,7 +139,7 @@ AtlasGlyph GlyphAtlas::Get(SDL_Renderer* renderer, std::uint64_t deviceGeneratio
         const auto* pixels =
             static_cast<const std::uint8_t*>(argb->pixels) + drawnMetrics.inkY * argb->pitch + sourceX * 4;
         if (SDL_UpdateTexture(page->texture, &where, pixels, argb->pitch) == 0) {
-            result = AtlasGlyph{page->texture, where};
+            result = AtlasGlyph{page->texture, where, page->size};
         }
     } else if (!atlas.hasLoggedFailure) {
         atlas.hasLoggedFailure = true;

@@ -19,14 +19,14 @@ class FontFace;
 struct AtlasGlyph {
     SDL_Texture* texture = nullptr;
     SDL_Rect source{};
+    int pageSize = 0; // the page's width and height in pixels
 };
 
-// Glyph images of every face drawn so far, packed into 1024x1024 pages per
-// renderer. Textures belong to their renderer, which frees them itself: a
-// change of deviceGeneration (the window's count of renderers made and
-// destroyed) drops the cache without touching the old textures, and whoever
-// makes a renderer of their own calls ForgetRenderer before destroying it.
-// Main thread only.
+// Glyph images of every face drawn so far, packed into 512x512 pages
+// (1024x1024 for the largest glyphs) per renderer. Textures belong to their renderer, which frees them
+// itself: a change of deviceGeneration (the window's count of renderers made and destroyed) drops the cache
+// without touching the old textures, and whoever makes a renderer of their own calls ForgetRenderer before
+// destroying it. Main thread only.
 class GlyphAtlas {
 public:
     // Null texture for a glyph with no ink (a space) or when upload fails.

@@ -7,12 +7,6 @@
 
 namespace engine {
 
-namespace {
-
-constexpr float kAtlasPageSize = 1024.0f;
-
-} // namespace
-
 void BuildTextMesh(std::vector<TextMeshPart>& parts, SDL_Renderer* renderer, std::uint64_t deviceGeneration,
                    FontFace& face, const TextLayout& layout, const Rect& rect, float pixelsPerUnit,
                    Color tint) {
@@ -49,10 +43,10 @@ void BuildTextMesh(std::vector<TextMeshPart>& parts, SDL_Renderer* renderer, std
         const float width = static_cast<float>(atlas.source.w) * unitsPerPixel;
         const float height = static_cast<float>(atlas.source.h) * unitsPerPixel;
         const Rect quad(left, top - height, width, height);
-        const Rect uv(static_cast<float>(atlas.source.x) / kAtlasPageSize,
-                      static_cast<float>(atlas.source.y) / kAtlasPageSize,
-                      static_cast<float>(atlas.source.w) / kAtlasPageSize,
-                      static_cast<float>(atlas.source.h) / kAtlasPageSize);
+        const float pageSize = static_cast<float>(atlas.pageSize);
+        const Rect uv(
+            static_cast<float>(atlas.source.x) / pageSize, static_cast<float>(atlas.source.y) / pageSize,
+            static_cast<float>(atlas.source.w) / pageSize, static_cast<float>(atlas.source.h) / pageSize);
         const Color color =
             Color::FromBytes(glyph.color.r, glyph.color.g, glyph.color.b, glyph.color.a) * tint;
         part->mesh.AddQuad(quad, uv, color);

@@ -4,6 +4,7 @@
 #include "engine/ui/rect_mask_2d.h"
 #include "engine/ui/text.h"
 
+#include <cstdint>
 #include <vector>
 
 #include "ui_test_support.h"
@@ -107,6 +108,47 @@ TEST(TextDraw, GlyphsShowInTheTextColourInsideTheRect) {
     EXPECT_GT(CountNear(frame, 240, 910, 540, 1010, text->color), 100);
     EXPECT_GT(CountNear(frame, 540, 910, 840, 1010, text->color), 100);
     ui.world.ExpectNoErrors();
+}
+
+// Glyphs sit wherever the atlas had room: on the first shelf of a page, on a
+// later one, or on a page of the size kept for large glyphs. A label must look
+// the same wherever they went.
+TEST(TextDraw, LabelLooksTheSameWhereverItsGlyphsSitInTheAtlas) {
+    auto drawHello = [](const char* earlierText, int earlierSize) {
+        UIWorld ui;
+        Canvas* canvas = ui.MakeCanvas();
+        SoftwareFrame frame;
+        if (earlierText != nullptr) {
+            RectTransform* earlier = UIWorld::MakeRect("Earlier", canvas->transform(), {0, 0}, {1080, 1900});
+            auto* filler = earlier->gameObject()->AddComponent<Text>();
+            filler->text = earlierText;
+            filler->fontSize = earlierSize;
+            frame.Draw();
+            earlier->gameObject()->SetActive(false);
+        }
+        RectTransform* rect = UIWorld::MakeRect("Label", canvas->transform(), {0, 0}, {600, 100});
+        auto* text = rect->gameObject()->AddComponent<Text>();
+        text->text = "HELLO";
+        text->fontSize = 60;
+        text->alignment = TextAnchor::MiddleCenter;
+        frame.Draw();
+        const auto* pixels = static_cast<const std::uint32_t*>(frame.surface->pixels);
+        return std::vector<std::uint32_t>(pixels, pixels + frame.surface->h * frame.surface->pitch / 4);
+    };
+    const std::vector<std::uint32_t> alone = drawHello(nullptr, 0);
+    struct Case {
+        const char* name;
+        const char* earlierText;
+        int earlierSize;
+    };
+    const Case cases[] = {
+        {"after a shelf of other glyphs", "abcdefghijklmnopqrstuvwxyz0123456789", 60},
+        {"on the large page that a large glyph opened", "\u2030", 500},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_TRUE(drawHello(c.earlierText, c.earlierSize) == alone);
+    }
 }
 
 TEST(TextDraw, ColourTagsColourTheirPartAndHiddenTailKeepsLayout) {

@@ -623,6 +623,12 @@ private:
     std::vector<std::thread> workers;
 };
 
+// The lettering drawn on this thread; null after logging. Main thread only.
+SDL_Surface* PaintInPlace(const std::string& text, Color color, int pixelSize) {
+    const std::shared_ptr<const NeonShape> shape = ShapeOf(text, pixelSize);
+    return shape ? Paint(*shape, color) : nullptr;
+}
+
 NeonWorkshop& Workshop() {
     static NeonWorkshop workshop;
     return workshop;
@@ -638,12 +644,15 @@ std::shared_ptr<const Texture2D> RenderNeonText(const std::string& text, Color c
     SDL_Surface* surface = nullptr;
     if (std::optional<OwnedSurface> prepared = Workshop().Take(NeonWorkshop::KeyOf(text, color, pixelSize))) {
         surface = prepared->release();
-    } else if (const std::shared_ptr<const NeonShape> shape = ShapeOf(text, pixelSize)) {
-        surface = Paint(*shape, color);
+    } else {
+        surface = PaintInPlace(text, color, pixelSize);
     }
     if (surface == nullptr)
         return nullptr;
-    return Texture2D::FromSurface(surface, "neon " + text);
+    // Made again, when the texture needs its pixels back, in place: the same
+    // shape and colouring as a worker's.
+    return Texture2D::FromSurface(surface, "neon " + text,
+                                  [text, color, pixelSize] { return PaintInPlace(text, color, pixelSize); });
 }
 
 } // namespace engine

@@ -12,6 +12,7 @@
 #include <cstring>
 #include <optional>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace engine {
@@ -69,8 +70,10 @@ SDL_Surface* MakePlaceholderSurface() {
 
 } // namespace
 
-Texture2D::Texture2D(SDL_Surface* surface, std::string name, bool isPlaceholder)
-    : surface(surface), textureName(std::move(name)), placeholder(isPlaceholder) {}
+Texture2D::Texture2D(SDL_Surface* surface, std::string name, bool isPlaceholder, PixelSource source)
+    : surface(surface), widthPx(surface != nullptr ? surface->w : 0),
+      heightPx(surface != nullptr ? surface->h : 0), textureName(std::move(name)), placeholder(isPlaceholder),
+      source(std::move(source)) {}
 
 Texture2D::~Texture2D() {
     // A renderer frees its textures with it; only a live one's are ours to free.
@@ -133,7 +136,16 @@ Texture2D::Reading Texture2D::Read(const std::string& filePath) {
         reading.fault = std::string("no pixels after conversion: ") + SDL_GetError();
         return reading;
     }
-    reading.texture = std::shared_ptr<const Texture2D>(new Texture2D(converted, filePath, false));
+    // Read again, on the main thread, once they were let go.
+    auto again = [filePath]() -> SDL_Surface* {
+        const Reading reread = Read(filePath);
+        if (!reread.texture) {
+            Debug::LogError("Texture: cannot read image (file='" + filePath + "'): " + reread.fault);
+            return nullptr;
+        }
+        return std::exchange(reread.texture->surface, nullptr);
+    };
+    reading.texture = std::shared_ptr<const Texture2D>(new Texture2D(converted, filePath, false, again));
     return reading;
 }
 
@@ -145,13 +157,35 @@ std::shared_ptr<const Texture2D> Texture2D::Take(Reading reading) {
     return Placeholder();
 }
 
-std::shared_ptr<const Texture2D> Texture2D::FromSurface(SDL_Surface* source, std::string name) {
-    SDL_Surface* converted = ToArgb(source);
+std::shared_ptr<const Texture2D> Texture2D::FromSurface(SDL_Surface* surface, std::string name) {
+    return FromSurface(surface, std::move(name), {});
+}
+
+std::shared_ptr<const Texture2D> Texture2D::FromSurface(SDL_Surface* surface, std::string name,
+                                                        PixelSource source) {
+    SDL_Surface* converted = ToArgb(surface);
     if (converted == nullptr) {
         Debug::LogError("Texture: no pixels for '" + name + "'; placeholder used");
         return Placeholder();
     }
-    return std::shared_ptr<const Texture2D>(new Texture2D(converted, std::move(name), false));
+    return std::shared_ptr<const Texture2D>(
+        new Texture2D(converted, std::move(name), false, std::move(source)));
+}
+
+SDL_Surface* Texture2D::Pixels() const {
+    if (surface != nullptr || !source)
+        return surface;
+    SDL_Surface* made = ToArgb(source());
+    if (made == nullptr || made->w != widthPx || made->h != heightPx) {
+        Debug::LogError("Texture: the pixels of '" + textureName +
+                        "' could not be made again; placeholder used from now on");
+        SDL_FreeSurface(made);
+        made = MakePlaceholderSurface();
+        // Kept from now on: a failing source is not asked again.
+        source = nullptr;
+    }
+    surface = made;
+    return surface;
 }
 
 std::shared_ptr<const Texture2D> Texture2D::FromPixels(int width, int height, const std::uint32_t* pixelsRgba,
@@ -176,10 +210,11 @@ std::shared_ptr<const Texture2D> Texture2D::FromPixels(int width, int height, co
 }
 
 std::uint32_t Texture2D::GetPixelRgba(int x, int y) const {
-    if (surface == nullptr || x < 0 || y < 0 || x >= surface->w || y >= surface->h)
+    const SDL_Surface* pixels = Pixels();
+    if (pixels == nullptr || x < 0 || y < 0 || x >= pixels->w || y >= pixels->h)
         return 0;
     auto* row =
-        reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(surface->pixels) + y * surface->pitch);
+        reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(pixels->pixels) + y * pixels->pitch);
     std::uint32_t argb = row[x];
     return (argb << 8) | (argb >> 24);
 }
@@ -191,7 +226,7 @@ SDL_Texture* Texture2D::NativeTexture(SDL_Renderer* renderer) const {
     if (uploaded != nullptr && uploadGeneration == current)
         SDL_DestroyTexture(uploaded);
     uploaded = nullptr;
-    if (renderer == nullptr || surface == nullptr)
+    if (renderer == nullptr || Pixels() == nullptr)
         return nullptr;
     uploaded = SDL_CreateTextureFromSurface(renderer, surface);
     uploadedTo = renderer;
@@ -204,6 +239,10 @@ SDL_Texture* Texture2D::NativeTexture(SDL_Renderer* renderer) const {
     }
     SDL_SetTextureBlendMode(uploaded, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(uploaded, placeholder ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
+    if (source) {
+        SDL_FreeSurface(surface);
+        surface = nullptr;
+    }
     return uploaded;
 }
 

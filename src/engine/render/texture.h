@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -11,8 +12,15 @@ namespace engine {
 // An immutable image held in memory (ARGB8888) and uploaded to the renderer
 // on first use. Shared between sprites, materials and UI images through
 // shared_ptr; never changed after creation. Main thread only (the upload).
+//
+// A texture that knows how to make its pixels again (a decoded file, generated
+// art) lets its own copy go once the renderer holds one, and makes it again
+// only when it is read or a new renderer needs it; one copy serves.
 class Texture2D {
 public:
+    // Makes the pixels (any format; converted) again; null when it cannot.
+    using PixelSource = std::function<SDL_Surface*()>;
+
     ~Texture2D();
     Texture2D(const Texture2D&) = delete;
     Texture2D& operator=(const Texture2D&) = delete;
@@ -36,6 +44,10 @@ public:
     // Takes ownership of surface (any format; converted). Null surface gives
     // the placeholder.
     static std::shared_ptr<const Texture2D> FromSurface(SDL_Surface* surface, std::string name);
+    // Takes ownership of surface, as FromSurface, and keeps source to make the
+    // same pixels again after letting them go.
+    static std::shared_ptr<const Texture2D> FromSurface(SDL_Surface* surface, std::string name,
+                                                        PixelSource source);
     // pixelsRgba: width*height packed 0xRRGGBBAA values, top row first.
     static std::shared_ptr<const Texture2D> FromPixels(int width, int height, const std::uint32_t* pixelsRgba,
                                                        std::string name);
@@ -47,23 +59,32 @@ public:
     // light halos and glow sprites.
     static std::shared_ptr<const Texture2D> SoftGlow();
 
-    int width() const { return surface->w; }
-    int height() const { return surface->h; }
+    int width() const { return widthPx; }
+    int height() const { return heightPx; }
     const std::string& name() const { return textureName; }
     bool isPlaceholder() const { return placeholder; }
     // Pixel (x, y), y down from the top row, as 0xRRGGBBAA; 0 outside.
     std::uint32_t GetPixelRgba(int x, int y) const;
+    // Whether the texture's own copy of its pixels is held now.
+    bool holdsPixels() const { return surface != nullptr; }
 
     // The renderer's copy, created on first use with alpha blending and linear
     // filtering; null after logging when the upload fails. Borrowed.
     SDL_Texture* NativeTexture(SDL_Renderer* renderer) const;
 
 private:
-    Texture2D(SDL_Surface* surface, std::string name, bool isPlaceholder);
+    Texture2D(SDL_Surface* surface, std::string name, bool isPlaceholder, PixelSource source = {});
 
-    SDL_Surface* surface;
+    // The pixels, made again from the source when they were let go; null
+    // only when there are none at all.
+    SDL_Surface* Pixels() const;
+
+    mutable SDL_Surface* surface;
+    int widthPx;
+    int heightPx;
     std::string textureName;
     bool placeholder;
+    mutable PixelSource source;
     mutable SDL_Renderer* uploadedTo = nullptr;
     mutable SDL_Texture* uploaded = nullptr;
     mutable std::uint64_t uploadGeneration = 0;

@@ -77,6 +77,86 @@ TEST(Texture2D, LoadsAPngWithItsSizeAndPixels) {
     world.ExpectNoErrors();
 }
 
+// A software target of the given size, as the headless window draws into.
+struct SoftwareTarget {
+    explicit SoftwareTarget(int width, int height)
+        : surface(SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888)),
+          renderer(SDL_CreateSoftwareRenderer(surface)) {}
+    ~SoftwareTarget() {
+        SDL_DestroyRenderer(renderer);
+        SDL_FreeSurface(surface);
+    }
+    // Draws the texture over the whole target, replacing what was there.
+    std::uint32_t DrawnArgb(const Texture2D& texture, int x, int y) {
+        SDL_Texture* native = texture.NativeTexture(renderer);
+        if (native == nullptr)
+            return 0;
+        SDL_SetTextureBlendMode(native, SDL_BLENDMODE_NONE);
+        SDL_RenderCopy(renderer, native, nullptr, nullptr);
+        SDL_SetTextureBlendMode(native, SDL_BLENDMODE_BLEND);
+        SDL_RenderFlush(renderer);
+        return static_cast<const std::uint32_t*>(surface->pixels)[y * surface->pitch / 4 + x];
+    }
+    SDL_Surface* surface;
+    SDL_Renderer* renderer;
+};
+
+std::string SaveTwoColourPng(const std::string& path) {
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 3, 2, 32, SDL_PIXELFORMAT_RGBA32);
+    SDL_FillRect(surface, nullptr, SDL_MapRGBA(surface->format, 10, 200, 30, 255));
+    const SDL_Rect corner{2, 1, 1, 1};
+    SDL_FillRect(surface, &corner, SDL_MapRGBA(surface->format, 250, 0, 0, 255));
+    IMG_SavePNG(surface, path.c_str());
+    SDL_FreeSurface(surface);
+    return path;
+}
+
+// The renderer's copy serves for drawing; the texture's own is made again from
+// the file when it is read or another renderer needs it. Textures with nothing
+// to make their pixels from keep them.
+TEST(Texture2D, FileTextureLetsItsPixelsGoOnceUploadedAndMakesThemAgain) {
+    testing::World world;
+    const auto texture = Texture2D::Load(SaveTwoColourPng(world.dataPath() + "/two.png"));
+    SoftwareTarget first(3, 2);
+    EXPECT_EQ(first.DrawnArgb(*texture, 2, 1), 0xFFFA0000u);
+    EXPECT_FALSE(texture->holdsPixels());
+    EXPECT_EQ(texture->width(), 3);
+    EXPECT_EQ(texture->GetPixelRgba(2, 1), 0xFA0000FFu);
+    EXPECT_EQ(texture->GetPixelRgba(0, 0), 0x0AC81EFFu);
+
+    SoftwareTarget second(3, 2);
+    EXPECT_EQ(second.DrawnArgb(*texture, 0, 0), 0xFF0AC81Eu);
+    EXPECT_EQ(second.DrawnArgb(*texture, 2, 1), 0xFFFA0000u);
+    EXPECT_FALSE(texture->holdsPixels());
+
+    const std::uint32_t white = 0xFFFFFFFFu;
+    const auto generated = Texture2D::FromPixels(1, 1, &white, "white");
+    EXPECT_EQ(second.DrawnArgb(*generated, 0, 0), 0xFFFFFFFFu);
+    EXPECT_TRUE(generated->holdsPixels());
+    world.ExpectNoErrors();
+}
+
+// The file went away after the upload: the next renderer gets the placeholder,
+// said once, and the file is not looked for again.
+TEST(Texture2D, PixelsThatCannotBeMadeAgainGiveThePlaceholderOnce) {
+    testing::World world;
+    const std::string path = SaveTwoColourPng(world.dataPath() + "/gone.png");
+    const auto texture = Texture2D::Load(path);
+    SoftwareTarget first(3, 2);
+    EXPECT_EQ(first.DrawnArgb(*texture, 0, 0), 0xFF0AC81Eu);
+    std::filesystem::remove(path);
+
+    SoftwareTarget second(3, 2);
+    EXPECT_NE(second.DrawnArgb(*texture, 0, 0), 0xFF0AC81Eu);
+    SoftwareTarget third(3, 2);
+    third.DrawnArgb(*texture, 0, 0);
+    EXPECT_EQ(texture->width(), 3);
+    EXPECT_EQ(world.log().Count(LogLevel::Error, "could not be made again"), 1);
+    world.AllowError("cannot read image");
+    world.AllowError("could not be made again");
+    world.ExpectNoErrors();
+}
+
 TEST(Sprite, RectCountsFromTheBottomAndUvFromTheTop) {
     const std::uint32_t pixels[8] = {};
     auto texture = Texture2D::FromPixels(4, 2, pixels, "strip");

@@ -2,10 +2,11 @@
 // what each costs:
 //   logic only     headless, nothing drawn: song seconds per wall second, peak memory
 //   software draw  headless, every frame drawn in software at 540x960
-//   real time      a window (the X display when there is one, else SDL's dummy video)
-//                  with SDL's dummy audio: frame time with and without the driver's
-//                  present, the longest frame, peak memory, and the largest gap between
-//                  the song as heard and the level clock over the whole song
+//   real time      a window (the X display when there is one, else SDL's dummy video
+//                  and then an Xvfb server of its own, drawn by the GL driver) with
+//                  SDL's dummy audio: frame time with and without the driver's present,
+//                  the longest frame, peak memory, and the largest gap between the song
+//                  as heard and the level clock over the whole song
 // Usage: bench_play [--quick | --window-only] [--ringstep PATH] [--song N]
 //   --quick: logic only; --window-only: only the real-time window run
 
@@ -27,6 +28,7 @@
 #include <vector>
 
 #include "bench/common/game_process.h"
+#include "bench/common/virtual_display.h"
 
 namespace {
 
@@ -122,38 +124,50 @@ int main(int argc, char** argv) {
 
     // A window run does not end by itself: give it the song, the countdown and
     // the first-run tutorial's stop, and a margin.
-    std::vector<std::string> env = {"SDL_AUDIODRIVER=dummy"};
-    const bool hasDisplay = std::getenv("DISPLAY") != nullptr;
-    if (!hasDisplay) {
-        env.emplace_back("SDL_VIDEODRIVER=dummy");
-    }
     const std::string seconds = fmt::format("{:.0f}", songSec + 15.0);
-    const RunResult live =
-        RunGame(binary, with({"--seconds", seconds, "--width", "540", "--height", "960"}), env);
-    if (!Check(live, "real-time")) {
+    auto realTime = [&](const std::string& where, const std::vector<std::string>& env) {
+        const RunResult live =
+            RunGame(binary, with({"--seconds", seconds, "--width", "540", "--height", "960"}), env);
+        if (!Check(live, "real-time")) {
+            return false;
+        }
+        const auto median = LoggedNumber(live.log, R"(frame work median ([0-9.]+) ms)");
+        const auto p99 =
+            LoggedNumber(live.log, R"(frame work median [0-9.]+ ms, 99th percentile ([0-9.]+) ms)");
+        const auto workMedian = LoggedNumber(live.log, R"(without the present median ([0-9.]+) ms)");
+        const auto workP99 =
+            LoggedNumber(live.log, R"(without the present median [0-9.]+ ms, 99th percentile ([0-9.]+) ms)");
+        const auto cpuMedian =
+            LoggedNumber(live.log, R"(main-thread CPU without the present median ([0-9.]+) ms)");
+        const auto cpuP99 = LoggedNumber(
+            live.log,
+            R"(main-thread CPU without the present median [0-9.]+ ms, 99th percentile ([0-9.]+) ms)");
+        const auto longest = LoggedNumber(live.log, R"(longest frame ([0-9.]+) ms)");
+        auto shown = [](std::optional<double> value) { return value ? fmt::format("{:.2f}", *value) : "?"; };
+        const auto gap = LoggedNumber(
+            live.log, R"(largest gap between the song's audio and the level clock: ([0-9.]+) ms)");
+        std::cout << fmt::format(
+            "real time      window at 540x960 ({}), dummy audio: frame median {} ms, "
+            "99th percentile {} ms; main-thread work without the present median {} ms, 99th percentile {} "
+            "ms (processor time: median {} ms, 99th percentile {} ms); longest frame {} ms; largest "
+            "song-to-clock gap {} ms; result {}; peak memory {:.1f} MB\n",
+            where, shown(median), shown(p99), shown(workMedian), shown(workP99), shown(cpuMedian),
+            shown(cpuP99), shown(longest), gap ? fmt::format("{:.1f}", *gap) : "? (the play did not end)",
+            live.report.value("result", "?"), static_cast<double>(live.peakKb) / 1024.0);
+        return true;
+    };
+    if (std::getenv("DISPLAY") != nullptr) {
+        return realTime("X display", {"SDL_AUDIODRIVER=dummy"}) ? 0 : 1;
+    }
+    if (!realTime("SDL dummy video", {"SDL_AUDIODRIVER=dummy", "SDL_VIDEODRIVER=dummy"})) {
         return 1;
     }
-    const auto median = LoggedNumber(live.log, R"(frame work median ([0-9.]+) ms)");
-    const auto p99 = LoggedNumber(live.log, R"(frame work median [0-9.]+ ms, 99th percentile ([0-9.]+) ms)");
-    const auto workMedian = LoggedNumber(live.log, R"(without the present median ([0-9.]+) ms)");
-    const auto workP99 =
-        LoggedNumber(live.log, R"(without the present median [0-9.]+ ms, 99th percentile ([0-9.]+) ms)");
-    const auto cpuMedian =
-        LoggedNumber(live.log, R"(main-thread CPU without the present median ([0-9.]+) ms)");
-    const auto cpuP99 = LoggedNumber(
-        live.log, R"(main-thread CPU without the present median [0-9.]+ ms, 99th percentile ([0-9.]+) ms)");
-    const auto longest = LoggedNumber(live.log, R"(longest frame ([0-9.]+) ms)");
-    auto shown = [](std::optional<double> value) { return value ? fmt::format("{:.2f}", *value) : "?"; };
-    const auto gap =
-        LoggedNumber(live.log, R"(largest gap between the song's audio and the level clock: ([0-9.]+) ms)");
-    std::cout << fmt::format(
-        "real time      window at 540x960 ({}), dummy audio: frame median {} ms, "
-        "99th percentile {} ms; main-thread work without the present median {} ms, 99th percentile {} ms "
-        "(processor time: median {} ms, 99th percentile {} ms); longest frame {} ms; largest song-to-clock "
-        "gap {} ms; result {}; peak memory {:.1f} MB\n",
-        hasDisplay ? "X display" : "SDL dummy video", shown(median), shown(p99), shown(workMedian),
-        shown(workP99), shown(cpuMedian), shown(cpuP99), shown(longest),
-        gap ? fmt::format("{:.1f}", *gap) : "? (the play did not end)", live.report.value("result", "?"),
-        static_cast<double>(live.peakKb) / 1024.0);
-    return 0;
+    // Without a display, the window again in an X server of our own, drawn by
+    // the GL driver as on a desktop; the peak is the game's alone.
+    const bench::VirtualDisplay display;
+    if (display.environment().empty()) {
+        std::cout << "real time      window in Xvfb: skipped (Xvfb is not installed or did not start)\n";
+        return 0;
+    }
+    return realTime("Xvfb, GL", {"SDL_AUDIODRIVER=dummy", display.environment()}) ? 0 : 1;
 }

@@ -1,6 +1,7 @@
 #include "engine/render/neon_text.h"
 
 #include "engine/core/log.h"
+#include "engine/loop/player_loop.h"
 #include "engine/render/texture.h"
 #include "engine/text/font.h"
 
@@ -219,6 +220,18 @@ void MaxAlongY(const Mask& in, int radius, Mask& out, FilterScratch& scratch) {
 FilterScratch& Scratch() {
     thread_local FilterScratch scratch;
     return scratch;
+}
+
+// Frees this thread's working buffers.
+void ReleaseFilterBuffers() {
+    Scratch() = FilterScratch{};
+}
+
+// The main thread makes lettering in bursts while a screen is built; its
+// buffers go at the end of each frame. Main thread only.
+void ReleaseMainBuffersAtFrameEnd() {
+    [[maybe_unused]] static const int releaseId =
+        PlayerLoop::AddSystem(LoopPhase::EndOfFrame, "neon filter buffers", [] { ReleaseFilterBuffers(); });
 }
 
 } // namespace
@@ -612,6 +625,11 @@ private:
                 jobs.pop_front();
             }
             Draw(*job);
+            // Orders come in bursts while a screen is built; an idle worker
+            // keeps no buffers as large as the largest lettering.
+            std::lock_guard lock(mutex);
+            if (jobs.empty())
+                ReleaseFilterBuffers();
         }
     }
 
@@ -637,10 +655,12 @@ NeonWorkshop& Workshop() {
 } // namespace
 
 void PrepareNeonText(const std::string& text, int pixelSize, const std::vector<Color>& colors) {
+    ReleaseMainBuffersAtFrameEnd();
     Workshop().Order(text, pixelSize, colors, [&] { return CoverageOf(text, pixelSize); });
 }
 
 std::shared_ptr<const Texture2D> RenderNeonText(const std::string& text, Color color, int pixelSize) {
+    ReleaseMainBuffersAtFrameEnd();
     SDL_Surface* surface = nullptr;
     if (std::optional<OwnedSurface> prepared = Workshop().Take(NeonWorkshop::KeyOf(text, color, pixelSize))) {
         surface = prepared->release();

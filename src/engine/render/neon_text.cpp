@@ -8,6 +8,10 @@
 #include <SDL.h>
 #include <SDL_ttf.h>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 #include <algorithm>
 #include <array>
 #include <chrono>
@@ -222,16 +226,34 @@ FilterScratch& Scratch() {
     return scratch;
 }
 
-// Frees this thread's working buffers.
-void ReleaseFilterBuffers() {
-    Scratch() = FilterScratch{};
+// Frees this thread's working buffers; says whether it held any.
+bool ReleaseFilterBuffers() {
+    FilterScratch& scratch = Scratch();
+    const bool held = scratch.turned.values.capacity() != 0 || scratch.passed.values.capacity() != 0 ||
+                      scratch.sum.capacity() != 0 || scratch.forward.capacity() != 0;
+    scratch = FilterScratch{};
+    return held;
+}
+
+// glibc keeps large blocks a worker freed in that thread's arena for the
+// rest of the run (once its mapping threshold has risen, they are no longer
+// mapped on their own); a burst of lettering left about 20 MB there. Handing
+// them back once a burst ends keeps the per-frame allocations of the other
+// threads on the allocator's fast path.
+void ReturnFreedMemoryToSystem() {
+#if defined(__GLIBC__)
+    malloc_trim(0);
+#endif
 }
 
 // The main thread makes lettering in bursts while a screen is built; its
 // buffers go at the end of each frame. Main thread only.
 void ReleaseMainBuffersAtFrameEnd() {
     [[maybe_unused]] static const int releaseId =
-        PlayerLoop::AddSystem(LoopPhase::EndOfFrame, "neon filter buffers", [] { ReleaseFilterBuffers(); });
+        PlayerLoop::AddSystem(LoopPhase::EndOfFrame, "neon filter buffers", [] {
+            if (ReleaseFilterBuffers())
+                ReturnFreedMemoryToSystem();
+        });
 }
 
 } // namespace
@@ -627,9 +649,13 @@ private:
             Draw(*job);
             // Orders come in bursts while a screen is built; an idle worker
             // keeps no buffers as large as the largest lettering.
-            std::lock_guard lock(mutex);
-            if (jobs.empty())
-                ReleaseFilterBuffers();
+            bool isIdle = false;
+            {
+                std::lock_guard lock(mutex);
+                isIdle = jobs.empty();
+            }
+            if (isIdle && ReleaseFilterBuffers())
+                ReturnFreedMemoryToSystem();
         }
     }
 

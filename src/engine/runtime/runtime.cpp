@@ -28,10 +28,6 @@
 #include <utility>
 #include <vector>
 
-#if defined(__GLIBC__)
-#include <malloc.h>
-#endif
-
 namespace engine {
 namespace {
 
@@ -75,14 +71,6 @@ std::pair<double, double> MedianAndP99(std::vector<double>& values) {
 } // namespace
 
 int Runtime::Run(const RuntimeSettings& settings, const std::function<bool()>& boot) {
-#if defined(__GLIBC__)
-    // After the first large block is freed, glibc raises the size from which
-    // it maps blocks of their own, and keeps larger ones freed in each
-    // thread's arena from then on: the lettering workers held 20 MB that way
-    // for the whole run. A fixed size hands every large block back when freed.
-    constexpr int kOwnMappingBytes = 128 * 1024;
-    mallopt(M_MMAP_THRESHOLD, kOwnMappingBytes);
-#endif
     std::signal(SIGINT, OnInterrupt);
     std::signal(SIGTERM, OnInterrupt);
 

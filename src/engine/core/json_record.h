@@ -19,15 +19,16 @@ using Json = nlohmann::json;
 // True when the JSON number converts to T without overflow (a fraction is
 // cut off, as a cast does).
 template <typename T, typename J> bool NumberFits(const J& number) {
-    if (number.is_number_unsigned()) {
+    if constexpr (std::is_floating_point_v<T>) {
+        if (number.is_number_integer()) {
+            return true; // every 64-bit integer is within a float's range
+        }
+    } else if (number.is_number_unsigned()) {
         return number.template get<std::uint64_t>() <=
                static_cast<std::uint64_t>(std::numeric_limits<T>::max());
-    }
-    if (number.is_number_integer()) {
+    } else if (number.is_number_integer()) {
         const std::int64_t v = number.template get<std::int64_t>();
-        if constexpr (std::is_floating_point_v<T>) {
-            return true;
-        } else if constexpr (std::is_unsigned_v<T>) {
+        if constexpr (std::is_unsigned_v<T>) {
             return v >= 0 && static_cast<std::uint64_t>(v) <= std::numeric_limits<T>::max();
         } else {
             return v >= std::numeric_limits<T>::min() && v <= std::numeric_limits<T>::max();

@@ -146,6 +146,13 @@ TEST(JsonRecord, NumbersTheFieldCannotHoldKeepTheDefault) {
     float ratio = 0.5f;
     EXPECT_FALSE(ReadMember(Json::parse(R"({"r": 1e300})"), "r", ratio, "test"));
     EXPECT_EQ(ratio, 0.5f);
+    // Whole numbers, including ones only an unsigned 64-bit holds, fit a float field.
+    for (const char* whole : {"525", "-7", "18446744073709551615"}) {
+        SCOPED_TRACE(whole);
+        double seconds = 1.0;
+        EXPECT_TRUE(ReadMember(Json::parse(std::string("{\"s\": ") + whole + "}"), "s", seconds, "test"));
+        EXPECT_EQ(seconds, std::stod(whole));
+    }
 }
 
 TEST(JsonRecord, NestingDeeperThanTheLimitIsRefusedBeforeParsing) {

@@ -65,6 +65,9 @@ bool Take(const Json& object, const char* name, T& field, const std::string& whe
             if (!it->is_number()) {
                 throw std::invalid_argument("expected a number");
             }
+            if (!engine::NumberFits<T>(*it)) {
+                throw std::out_of_range("out of range");
+            }
         } else if (!it->is_string()) {
             throw std::invalid_argument("expected text");
         }

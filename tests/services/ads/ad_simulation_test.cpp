@@ -59,6 +59,8 @@ TEST(AdSimulation, SettingsFileRejectsWhatItCannotUseAndKeepsTheOldSettings) {
     const std::string path = world.dataPath() + "/ads.json";
     for (const Case& c : {Case{"{not json", "not a JSON object"}, Case{"[1, 2]", "not a JSON object"},
                           Case{R"({"sed": 3})", "sed: unknown setting"},
+                          Case{R"({"seed": 77777777777777777777777777777777777777})", "seed: out of range"},
+                          Case{R"({"seed": -1})", "seed: out of range"},
                           Case{R"({"formats": {"interstitial": {"fillRate": "all"}}})", "expected a number"},
                           Case{R"({"formats": {"interstitial": {"fillRate": 2}}})", "from 0 to 1"},
                           Case{R"({"formats": {"video": {}}})", "unknown ad format"},

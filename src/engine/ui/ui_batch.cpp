@@ -59,6 +59,9 @@ UIBatch::UIBatch(SDL_Renderer* renderer, int screenHeightPx)
     int width = 0, height = 0;
     if (target && SDL_GetRendererOutputSize(target, &width, &height) == 0 && width > 0)
         screenWidth = static_cast<float>(width);
+    SDL_RendererInfo info{};
+    if (target && SDL_GetRendererInfo(target, &info) == 0)
+        isCopyingQuads = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
 }
 
 UIBatch::~UIBatch() {
@@ -72,9 +75,7 @@ void UIBatch::Add(const UIMesh& mesh, const Matrix4x4& localToScreen, SDL_Textur
     if (mesh.indices.empty() || alpha <= 0.0f) {
         return;
     }
-    // The mesh's vertices go to the end of the pending run first; they are
-    // taken back when the mesh turns out to change nothing.
-    const std::size_t base = vertices.size();
+    meshVertices.clear();
     float left = std::numeric_limits<float>::infinity(), right = -left, top = left, bottom = -left;
     Uint8 lowestAlpha = 255, highestAlpha = 0;
     for (const UIVertex& v : mesh.vertices) {
@@ -84,7 +85,7 @@ void UIBatch::Add(const UIMesh& mesh, const Matrix4x4& localToScreen, SDL_Textur
         out.color = SDL_Color{v.color.r8(), v.color.g8(), v.color.b8(),
                               static_cast<Uint8>(std::lround(Mathf::Clamp01(v.color.a * alpha) * 255.0f))};
         out.tex_coord = SDL_FPoint{v.uv.x, v.uv.y};
-        vertices.push_back(out);
+        meshVertices.push_back(out);
         left = std::min(left, out.position.x);
         right = std::max(right, out.position.x);
         top = std::min(top, out.position.y);
@@ -94,30 +95,112 @@ void UIBatch::Add(const UIMesh& mesh, const Matrix4x4& localToScreen, SDL_Textur
     }
     const bool isOffTarget = right <= 0.0f || bottom <= 0.0f || left >= screenWidth || top >= screenHeight;
     if (highestAlpha == 0 || isOffTarget) {
-        vertices.resize(base);
         return;
     }
     const bool isMeshOpaque = meshTexture == nullptr && lowestAlpha == 255;
+    const SDL_FRect bounds{left, top, right - left, bottom - top};
     // Images are mostly upright rectangles. A rectangle copy costs SDL's
     // software renderer a third of two textured triangles and gives the same
     // picture, though a scaled texture may sample a texel apart at its edges.
-    if (target && AsUprightQuads(vertices.data() + base, vertices.size() - base, mesh.indices, quads)) {
-        vertices.resize(base);
-        Flush();
-        DrawQuads(meshTexture, isMeshOpaque);
+    if (target && AsUprightQuads(meshVertices.data(), meshVertices.size(), mesh.indices, quads)) {
+        if (isCopyingQuads) {
+            Flush();
+            DrawQuads(meshTexture, isMeshOpaque);
+        } else {
+            AddQuadsToRun(meshTexture, isMeshOpaque, bounds);
+        }
         return;
     }
-    if (meshTexture != texture || isMeshOpaque != isOpaque) {
-        std::vector<SDL_Vertex> added(vertices.begin() + static_cast<std::ptrdiff_t>(base), vertices.end());
-        vertices.resize(base);
-        Flush();
-        vertices = std::move(added);
-        texture = meshTexture;
-        isOpaque = isMeshOpaque;
-    }
-    const int first = static_cast<int>(vertices.size() - mesh.vertices.size());
+    Run& run = RunFor(meshTexture, isMeshOpaque, bounds);
+    const int first = static_cast<int>(run.vertices.size());
+    run.vertices.insert(run.vertices.end(), meshVertices.begin(), meshVertices.end());
     for (int index : mesh.indices) {
-        indices.push_back(first + index);
+        run.indices.push_back(first + index);
+    }
+}
+
+UIBatch::Run& UIBatch::RunFor(SDL_Texture* meshTexture, bool isMeshOpaque, const SDL_FRect& bounds) {
+    // Corners are rounded to pixels when drawn: a pixel's margin keeps
+    // neighbours that only touch in their order.
+    const auto overlaps = [](const SDL_FRect& a, const SDL_FRect& b) {
+        return a.x < b.x + b.w + 1.0f && b.x < a.x + a.w + 1.0f && a.y < b.y + b.h + 1.0f &&
+               b.y < a.y + a.h + 1.0f;
+    };
+    // A mesh may join an earlier run of its texture and blend when nothing
+    // drawn since then overlaps it: it is then drawn before those, which
+    // changes no pixel. Anything in the way starts a run of its own.
+    constexpr std::size_t kLookBack = 16;
+    std::size_t chosen = runCount;
+    for (std::size_t r = runCount; r-- > 0 && runCount - r <= kLookBack;) {
+        Run& run = runs[r];
+        if (run.texture == meshTexture && run.isOpaque == isMeshOpaque) {
+            chosen = r;
+            break;
+        }
+        if (overlaps(run.bounds, bounds) &&
+            std::any_of(run.items.begin(), run.items.end(),
+                        [&](const SDL_FRect& item) { return overlaps(item, bounds); }))
+            break;
+    }
+    if (chosen == runCount) {
+        if (runs.size() == runCount)
+            runs.emplace_back();
+        Run& fresh = runs[runCount++];
+        fresh.texture = meshTexture;
+        fresh.isOpaque = isMeshOpaque;
+        fresh.vertices.clear();
+        fresh.indices.clear();
+        fresh.items.clear();
+        fresh.bounds = bounds;
+    }
+    Run& run = runs[chosen];
+    const float runRight = std::max(run.bounds.x + run.bounds.w, bounds.x + bounds.w);
+    const float runBottom = std::max(run.bounds.y + run.bounds.h, bounds.y + bounds.h);
+    run.bounds.x = std::min(run.bounds.x, bounds.x);
+    run.bounds.y = std::min(run.bounds.y, bounds.y);
+    run.bounds.w = runRight - run.bounds.x;
+    run.bounds.h = runBottom - run.bounds.y;
+    run.items.push_back(bounds);
+    return run;
+}
+
+bool UIBatch::SourceTexels(const UprightQuad& quad, int textureWidth, int textureHeight, SDL_Rect& source) {
+    const auto texel = [](float uv, int size) {
+        return std::clamp(static_cast<int>(std::lround(uv * static_cast<float>(size))), 0, size);
+    };
+    const int x0 = texel(quad.uvTopLeft.x, textureWidth), y0 = texel(quad.uvTopLeft.y, textureHeight);
+    const int x1 = texel(quad.uvBottomRight.x, textureWidth), y1 = texel(quad.uvBottomRight.y, textureHeight);
+    source = SDL_Rect{x0, y0, x1 - x0, y1 - y0};
+    return x1 > x0 && y1 > y0;
+}
+
+void UIBatch::AddQuadsToRun(SDL_Texture* quadTexture, bool isQuadOpaque, const SDL_FRect& bounds) {
+    int textureWidth = 0, textureHeight = 0;
+    if (quadTexture && SDL_QueryTexture(quadTexture, nullptr, nullptr, &textureWidth, &textureHeight) != 0)
+        return;
+    Run& run = RunFor(quadTexture, isQuadOpaque, bounds);
+    for (const UprightQuad& quad : quads) {
+        // The texture corners a copy of the same rectangle would sample.
+        SDL_FPoint low{0.0f, 0.0f}, high{0.0f, 0.0f};
+        if (quadTexture) {
+            SDL_Rect source;
+            if (!SourceTexels(quad, textureWidth, textureHeight, source))
+                continue;
+            const float width = static_cast<float>(textureWidth), height = static_cast<float>(textureHeight);
+            low = SDL_FPoint{static_cast<float>(source.x) / width, static_cast<float>(source.y) / height};
+            high = SDL_FPoint{static_cast<float>(source.x + source.w) / width,
+                              static_cast<float>(source.y + source.h) / height};
+        }
+        // Corners and triangles in the order of a copy's triangle strip, so
+        // that a GPU interpolates the texture the same way.
+        const SDL_FRect& r = quad.screen;
+        const int first = static_cast<int>(run.vertices.size());
+        run.vertices.push_back(SDL_Vertex{{r.x, r.y}, quad.color, low});
+        run.vertices.push_back(SDL_Vertex{{r.x + r.w, r.y}, quad.color, {high.x, low.y}});
+        run.vertices.push_back(SDL_Vertex{{r.x, r.y + r.h}, quad.color, {low.x, high.y}});
+        run.vertices.push_back(SDL_Vertex{{r.x + r.w, r.y + r.h}, quad.color, high});
+        for (int corner : {0, 1, 2, 2, 1, 3})
+            run.indices.push_back(first + corner);
     }
 }
 
@@ -133,14 +216,9 @@ void UIBatch::DrawQuads(SDL_Texture* quadTexture, bool isQuadOpaque) {
             ++calls;
             continue;
         }
-        const int x0 = static_cast<int>(std::lround(quad.uvTopLeft.x * static_cast<float>(textureWidth)));
-        const int y0 = static_cast<int>(std::lround(quad.uvTopLeft.y * static_cast<float>(textureHeight)));
-        const int x1 = static_cast<int>(std::lround(quad.uvBottomRight.x * static_cast<float>(textureWidth)));
-        const int y1 =
-            static_cast<int>(std::lround(quad.uvBottomRight.y * static_cast<float>(textureHeight)));
-        if (x1 <= x0 || y1 <= y0)
+        SDL_Rect source;
+        if (!SourceTexels(quad, textureWidth, textureHeight, source))
             continue;
-        const SDL_Rect source{x0, y0, x1 - x0, y1 - y0};
         SDL_SetTextureColorMod(quadTexture, quad.color.r, quad.color.g, quad.color.b);
         SDL_SetTextureAlphaMod(quadTexture, quad.color.a);
         SDL_RenderCopyF(target, quadTexture, &source, &quad.screen);
@@ -183,21 +261,23 @@ void UIBatch::SetClip(std::optional<Rect> newClip) {
 }
 
 void UIBatch::Flush() {
-    if (!indices.empty() && target) {
+    for (std::size_t r = 0; r < runCount && target; ++r) {
+        const Run& run = runs[r];
+        if (run.indices.empty())
+            continue;
         // Untextured triangles blend by the renderer's draw mode, which other
         // passes may leave at "none"; opaque ones are copied as they are.
-        if (!texture) {
-            SDL_SetRenderDrawBlendMode(target, isOpaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+        if (!run.texture) {
+            SDL_SetRenderDrawBlendMode(target, run.isOpaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
         }
-        SDL_RenderGeometry(target, texture, vertices.data(), static_cast<int>(vertices.size()),
-                           indices.data(), static_cast<int>(indices.size()));
-        if (!texture && isOpaque) {
+        SDL_RenderGeometry(target, run.texture, run.vertices.data(), static_cast<int>(run.vertices.size()),
+                           run.indices.data(), static_cast<int>(run.indices.size()));
+        if (!run.texture && run.isOpaque) {
             SDL_SetRenderDrawBlendMode(target, SDL_BLENDMODE_BLEND);
         }
         ++calls;
     }
-    vertices.clear();
-    indices.clear();
+    runCount = 0;
 }
 
 } // namespace engine

@@ -4,6 +4,12 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <optional>
+#include <vector>
+
 namespace engine {
 namespace {
 
@@ -28,6 +34,12 @@ public:
     bool IsLit(int x, int y) const {
         const auto* row = static_cast<const Uint32*>(surface->pixels) + (99 - y) * (surface->pitch / 4);
         return (row[x] & 0x00ffffff) != 0;
+    }
+    std::vector<Uint32> Pixels() const {
+        std::vector<Uint32> all(100 * 100);
+        for (int y = 0; y < 100; ++y)
+            std::memcpy(&all[y * 100], static_cast<const Uint8*>(surface->pixels) + y * surface->pitch, 400);
+        return all;
     }
     // Red, green and blue bytes at (x, y), y up.
     Uint32 RgbAt(int x, int y) const {
@@ -179,6 +191,110 @@ TEST(UIBatch, DropsMeshesThatChangeNoPixelAndKeepsTheOrderOfTheRest) {
     EXPECT_NEAR(static_cast<int>(mixed >> 16), 127, 2);
     EXPECT_EQ((mixed >> 8) & 0xff, 0u);
     EXPECT_NEAR(static_cast<int>(mixed & 0xff), 127, 2);
+}
+
+TEST(UIBatch, MergesRunsOnlyWhereThePictureStaysTheSame) {
+    // Each case is drawn three ways: batched as on a GPU, one call per mesh
+    // in submission order, and batched with rectangle copies as on the
+    // software renderer. The first must take the given number of calls and
+    // give the pixels of the second; the third the same picture.
+    enum Look { Red, Blue, Green, HalfWhite };
+    struct Item {
+        Look look;
+        Rect area;
+        std::optional<Rect> clip = std::nullopt;
+    };
+    struct Case {
+        const char* what;
+        std::vector<Item> items;
+        int calls;
+    };
+    const std::vector<Case> cases = {
+        {"one texture side by side", {{Red, Rect(0, 0, 40, 40)}, {Red, Rect(50, 0, 40, 40)}}, 1},
+        {"a texture apart from the run between",
+         {{Red, Rect(0, 0, 30, 30)}, {Blue, Rect(35, 0, 30, 30)}, {Red, Rect(70, 0, 30, 30)}},
+         2},
+        {"a texture over the run between keeps its place",
+         {{Red, Rect(0, 0, 30, 30)}, {Blue, Rect(20, 0, 40, 40)}, {Red, Rect(50, 10, 30, 30)}},
+         3},
+        {"list rows: backgrounds with labels on them",
+         {{Red, Rect(0, 0, 100, 30)},
+          {Blue, Rect(10, 5, 50, 20)},
+          {Red, Rect(0, 35, 100, 30)},
+          {Blue, Rect(10, 40, 50, 20)},
+          {Red, Rect(0, 70, 100, 30)},
+          {Blue, Rect(10, 75, 50, 20)}},
+         2},
+        {"opaque and see-through colour do not share a run",
+         {{Green, Rect(0, 0, 50, 50)}, {HalfWhite, Rect(25, 0, 50, 50)}, {Green, Rect(60, 10, 30, 30)}},
+         3},
+        {"opaque colour apart from the see-through between",
+         {{Green, Rect(0, 0, 20, 20)}, {HalfWhite, Rect(25, 0, 50, 50)}, {Green, Rect(80, 80, 20, 20)}},
+         2},
+        {"a clip change ends the runs",
+         {{Red, Rect(0, 0, 40, 40)}, {Red, Rect(50, 0, 40, 40), Rect(50, 0, 50, 100)}},
+         2},
+    };
+    SoftwareTarget target;
+    const auto solid = [&](Uint32 argb) {
+        SDL_Surface* pixels = SDL_CreateRGBSurfaceWithFormat(0, 2, 2, 32, SDL_PIXELFORMAT_ARGB8888);
+        for (int i = 0; i < 4; ++i)
+            static_cast<Uint32*>(pixels->pixels)[i] = argb;
+        SDL_Texture* texture = SDL_CreateTextureFromSurface(target.renderer, pixels);
+        SDL_FreeSurface(pixels);
+        SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+        return texture;
+    };
+    SDL_Texture* red = solid(0xffff0000u);
+    SDL_Texture* blue = solid(0x800000ffu); // half see-through: what lies below shows
+    const auto add = [&](UIBatch& batch, const Item& item) {
+        UIMesh mesh;
+        const Color color = item.look == Green       ? Color::green()
+                            : item.look == HalfWhite ? Color(1, 1, 1, 0.5f)
+                                                     : Color::white();
+        mesh.AddQuad(item.area, Rect(0, 0, 1, 1), color);
+        SDL_Texture* texture = item.look == Red ? red : item.look == Blue ? blue : nullptr;
+        batch.SetClip(item.clip);
+        batch.Add(mesh, Matrix4x4::identity(), texture, 1.0f);
+    };
+    enum Way { Batched, OneByOne, Copies };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<Uint32> pictures[3];
+        for (Way way : {Batched, OneByOne, Copies}) {
+            SDL_SetRenderDrawColor(target.renderer, 0, 0, 0, 255);
+            SDL_RenderClear(target.renderer);
+            int calls = 0;
+            {
+                UIBatch batch(target.renderer, 100);
+                batch.SetCopiesUprightQuads(way == Copies);
+                for (const Item& item : c.items) {
+                    add(batch, item);
+                    if (way == OneByOne)
+                        batch.Flush();
+                }
+                batch.Flush();
+                calls = batch.drawCalls();
+            }
+            SDL_RenderFlush(target.renderer);
+            pictures[way] = target.Pixels();
+            if (way == Batched)
+                EXPECT_EQ(calls, c.calls);
+            if (way == OneByOne)
+                EXPECT_EQ(calls, static_cast<int>(c.items.size()));
+        }
+        EXPECT_TRUE(pictures[Batched] == pictures[OneByOne]);
+        // SDL's software renderer blends a filled rectangle with its own
+        // rounding, a step or two off its triangles; a GPU draws both alike.
+        int worst = 0;
+        for (std::size_t i = 0; i < pictures[Batched].size(); ++i)
+            for (int shift : {0, 8, 16})
+                worst = std::max(worst, std::abs(static_cast<int>((pictures[Batched][i] >> shift) & 0xff) -
+                                                 static_cast<int>((pictures[Copies][i] >> shift) & 0xff)));
+        EXPECT_LE(worst, 2);
+    }
+    SDL_DestroyTexture(red);
+    SDL_DestroyTexture(blue);
 }
 
 TEST(UIBatch, UprightAndMirroredImagesShowTheirTextureTinted) {

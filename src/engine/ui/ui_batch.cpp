@@ -13,6 +13,13 @@ bool SameColor(SDL_Color a, SDL_Color b) {
 
 } // namespace
 
+// The storage of the last batch's runs, handed to the next one: a frame's UI
+// pass then reuses what the one before grew instead of growing its own.
+std::vector<UIBatch::Run>& UIBatch::SpareRuns() {
+    static std::vector<Run> spare;
+    return spare;
+}
+
 // Quads as UIMesh::AddQuad lays them out: corners bottom-left, top-left,
 // top-right, bottom-right, two triangles sharing the first and third corner.
 bool UIBatch::AsUprightQuads(const SDL_Vertex* v, std::size_t vertexCount, const std::vector<int>& indices,
@@ -62,6 +69,7 @@ UIBatch::UIBatch(SDL_Renderer* renderer, int screenHeightPx)
     SDL_RendererInfo info{};
     if (target && SDL_GetRendererInfo(target, &info) == 0)
         isCopyingQuads = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+    runs.swap(SpareRuns());
 }
 
 UIBatch::~UIBatch() {
@@ -69,6 +77,8 @@ UIBatch::~UIBatch() {
     if (target) {
         SDL_RenderSetClipRect(target, nullptr);
     }
+    if (runs.capacity() > SpareRuns().capacity())
+        runs.swap(SpareRuns());
 }
 
 void UIBatch::Add(const UIMesh& mesh, const Matrix4x4& localToScreen, SDL_Texture* meshTexture, float alpha) {

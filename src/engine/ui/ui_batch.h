@@ -81,6 +81,7 @@ private:
     // The pending run a mesh with these screen bounds joins, a new one when
     // joining an earlier run could change the picture.
     Run& RunFor(SDL_Texture* meshTexture, bool isMeshOpaque, const SDL_FRect& bounds);
+    static std::vector<Run>& SpareRuns();
 
     SDL_Renderer* target;
     float screenHeight;

@@ -114,7 +114,7 @@ std::shared_ptr<const AnimationClip> AnimationClip::Parse(std::string_view jsonT
             event.time = std::max(0.0f, node.value("time", 0.0f));
             event.functionName = node.value("function", "");
             event.floatParameter = node.value("float", 0.0f);
-            event.intParameter = node.value("int", 0);
+            ReadMember(node, "int", event.intParameter, sourceName);
             event.stringParameter = node.value("string", "");
             if (event.functionName.empty()) {
                 Debug::LogWarning(fmt::format(

@@ -62,7 +62,7 @@ std::shared_ptr<const AnimatorController> AnimatorController::Parse(std::string_
                 p.defaultFloat = node.value("default", 0.0f);
             } else if (type == "int") {
                 p.type = AnimatorParameterType::Int;
-                p.defaultInt = node.value("default", 0);
+                ReadMember(node, "default", p.defaultInt, sourceName);
             } else if (type == "bool") {
                 p.type = AnimatorParameterType::Bool;
                 p.defaultBool = node.value("default", false);

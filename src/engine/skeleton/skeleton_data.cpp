@@ -81,6 +81,16 @@ public:
         }
         return it->get<float>();
     }
+    int Int(const json& node, const char* key, int fallback) {
+        auto it = node.find(key);
+        if (it == node.end())
+            return fallback;
+        if (!it->is_number() || !NumberFits<int>(*it)) {
+            Warn(fmt::format("'{}' is not a whole number in range", key));
+            return fallback;
+        }
+        return it->get<int>();
+    }
     std::string Str(const json& node, const char* key) {
         auto it = node.find(key);
         return it != node.end() && it->is_string() ? it->get<std::string>() : std::string();
@@ -207,7 +217,7 @@ public:
                 continue;
             EventData event;
             event.name = eventName;
-            event.intValue = static_cast<int>(Num(node, "int", 0.0f));
+            event.intValue = Int(node, "int", 0);
             event.floatValue = Num(node, "float", 0.0f);
             event.stringValue = Str(node, "string");
             data.events.push_back(std::move(event));
@@ -302,7 +312,7 @@ public:
                 EventKey e;
                 e.time = keyTime(key);
                 e.dataIndex = static_cast<int>(event - data.events.data());
-                e.intValue = static_cast<int>(Num(key, "int", static_cast<float>(event->intValue)));
+                e.intValue = Int(key, "int", event->intValue);
                 e.floatValue = Num(key, "float", event->floatValue);
                 e.stringValue = key.contains("string") ? Str(key, "string") : event->stringValue;
                 animation.events.push_back(std::move(e));

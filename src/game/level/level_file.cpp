@@ -53,6 +53,9 @@ int ToInt(const nlohmann::json& value, const std::string& where) {
     if (!value.is_number_integer()) {
         Fail(fmt::format("{} is not a whole number", where));
     }
+    if (!engine::NumberFits<int>(value)) {
+        Fail(fmt::format("{} is out of range", where));
+    }
     return value.get<int>();
 }
 

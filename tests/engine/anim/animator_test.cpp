@@ -182,6 +182,27 @@ TEST_F(AnimatorFixture, BadInputIsLoggedOnceAndNothingBreaks) {
     world.ExpectNoErrors();
 }
 
+TEST_F(AnimatorFixture, WholeNumbersBeyondIntRangeKeepTheirDefaultWithAWarning) {
+    auto clip = AnimationClip::Parse(R"({"name": "Tick", "events": [
+        {"time": 0.1, "function": "A", "int": 1e10},
+        {"time": 0.2, "function": "B", "int": -4294967295},
+        {"time": 0.3, "function": "C", "int": 7}]})",
+                                     "ticks");
+    ASSERT_NE(clip, nullptr);
+    ASSERT_EQ(clip->events.size(), 3u);
+    EXPECT_EQ(clip->events[0].intParameter, 0);
+    EXPECT_EQ(clip->events[1].intParameter, 0);
+    EXPECT_EQ(clip->events[2].intParameter, 7);
+
+    auto controller = AnimatorController::Parse(
+        R"({"parameters": [{"name": "n", "type": "int", "default": 3e9}], "states": [{"name": "Idle"}]})",
+        "counter");
+    ASSERT_NE(controller, nullptr);
+    ASSERT_NE(controller->FindParameter("n"), nullptr);
+    EXPECT_EQ(controller->FindParameter("n")->defaultInt, 0);
+    EXPECT_EQ(world.log().Count(LogLevel::Warning, "out of range"), 3);
+}
+
 TEST_F(AnimatorFixture, PlayStartsAStateAtANormalizedTimeAndEventsBeforeItAreSkipped) {
     GameObject* go = GameObject::Create("Wheel");
     Animator* animator = go->AddComponent<Animator>();

@@ -120,6 +120,27 @@ TEST(SkeletonData, BadItemsAreSkippedWithAWarning) {
     EXPECT_TRUE(log.Messages(LogLevel::Error).empty());
 }
 
+TEST(SkeletonData, EventIntegerBeyondIntRangeKeepsItsDefaultWithAWarning) {
+    LogCapture log;
+    auto data = SkeletonData::LoadText(R"({
+      "bones": [ { "name": "root" } ],
+      "events": { "huge": { "int": 1e10 }, "step": { "int": 3 } },
+      "animations": { "a": { "events": [ { "time": 0, "name": "step", "int": -1e12 },
+                                         { "time": 0.1, "name": "step", "int": 2.5 },
+                                         { "time": 0.2, "name": "step", "int": 4294967297 } ] } } })",
+                                       "event_ints");
+    ASSERT_NE(data, nullptr);
+    ASSERT_NE(data->FindEvent("huge"), nullptr);
+    EXPECT_EQ(data->FindEvent("huge")->intValue, 0);
+    const Animation* animation = data->FindAnimation("a");
+    ASSERT_NE(animation, nullptr);
+    ASSERT_EQ(animation->events.size(), 3u);
+    EXPECT_EQ(animation->events[0].intValue, 3); // the event's own value
+    EXPECT_EQ(animation->events[1].intValue, 2); // a fraction is cut off
+    EXPECT_EQ(animation->events[2].intValue, 3);
+    EXPECT_EQ(log.Messages(LogLevel::Warning).size(), 3u);
+}
+
 TEST(Skin, CombinedSkinTakesEveryPartAndLaterSkinsWin) {
     auto data = TwoBones();
     auto combined = std::make_shared<Skin>("gold");

@@ -29,7 +29,12 @@ std::int32_t ReadFlags(const engine::Json& json, const char* member, const FlagN
         return 0;
     }
     if (it->is_number_integer()) {
-        return it->get<std::int32_t>();
+        if (engine::NumberFits<std::int32_t>(*it)) {
+            return it->get<std::int32_t>();
+        }
+        engine::Debug::LogWarning(fmt::format(
+            "Analytics settings: '{}' {} is out of range ({}); none enabled", member, it->dump(), source));
+        return 0;
     }
     std::int32_t bits = 0;
     const engine::Json list = it->is_string() ? engine::Json::array({*it}) : *it;

@@ -1,5 +1,6 @@
 #include "toolkit/ui/canvas_pref_assets.h"
 
+#include "engine/core/json_record.h"
 #include "engine/core/log.h"
 #include "engine/resources/resources.h"
 
@@ -10,7 +11,7 @@ namespace {
 std::optional<eUIType> ReadUIType(const nlohmann::json& value) {
     if (value.is_string())
         return ParseUIType(value.get<std::string>());
-    if (value.is_number_integer()) {
+    if (value.is_number_integer() && engine::NumberFits<int>(value)) {
         const int number = value.get<int>();
         for (eUIType type : kAllUITypes)
             if (static_cast<int>(type) == number)

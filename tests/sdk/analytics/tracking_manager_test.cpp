@@ -219,6 +219,7 @@ TEST(TrackingManager, SettingsAssetDecidesTheAdapters) {
         {R"({"trackingTypes": ["Firebase"], "mmpTypes": ["Adjust"]})", 1, 0, 0},
         {R"({"trackingTypes": ["Dummy", "AppFlyer"], "mmpTypes": ["AirBridge"]})", 0, 1, 0},
         {R"({"trackingTypes": 65535, "mmpTypes": 65535})", 1, 1, 0},
+        {R"({"trackingTypes": 4294967297, "mmpTypes": -4294967294})", 0, 0, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.settings ? c.settings : "no asset");

@@ -2,6 +2,7 @@
 
 #include "engine/core/log.h"
 #include "engine/core/player_prefs.h"
+#include "engine/math/mathf.h"
 #include "engine/time/clock.h"
 #include "engine/time/time.h"
 #include "engine/window/screen.h"
@@ -109,7 +110,7 @@ int AdmobManager::TodayKey() {
 
 void AdmobManager::CountPlayDay(int todayKey) {
     if (CurrentPlayDay() < todayKey) {
-        SetCurrentCohortDay(CurrentCohortDay() + 1);
+        SetCurrentCohortDay(engine::Mathf::IncrementCapped(CurrentCohortDay()));
         SetCurrentPlayDay(todayKey);
     }
 }

@@ -70,6 +70,11 @@ struct Mathf {
     static int CeilToInt(float f) { return static_cast<int>(std::ceil(f)); }
     // Rounds half to even (2.5 gives 2), so halves do not drift upwards.
     static int RoundToInt(float f) { return static_cast<int>(std::nearbyint(f)); }
+    // One more; a count already at the largest int stays there, so a counter
+    // read back from an edited file cannot wrap negative.
+    static int IncrementCapped(int count) {
+        return count < std::numeric_limits<int>::max() ? count + 1 : count;
+    }
     static float SmoothStep(float from, float to, float t) {
         t = Clamp01(t);
         t = -2.0f * t * t * t + 3.0f * t * t;

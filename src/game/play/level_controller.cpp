@@ -7,6 +7,7 @@
 #include "engine/camera/follow_camera.h"
 #include "engine/core/log.h"
 #include "engine/input/input.h"
+#include "engine/math/mathf.h"
 #include "engine/objects/game_object.h"
 #include "engine/objects/template.h"
 #include "engine/render/camera.h"
@@ -280,7 +281,7 @@ void LevelController::StartGame() {
         links.onStartGame();
         if (GameData::IsInstanceValid()) {
             GameData* data = GameData::Instance();
-            data->SetPlayCount(data->PlayCount() + 1);
+            data->SetPlayCount(engine::Mathf::IncrementCapped(data->PlayCount()));
             TrackingManagerCustom::SetUserProperties(TrackingManagerCustom::UserProperties::current_level,
                                                      std::to_string(data->PlayCount()));
         }
@@ -757,7 +758,8 @@ void LevelController::OnTapJudged(int node, TapResult result) {
             links.onScoreChanged();
         }
         if (GameData::IsInstanceValid()) {
-            GameData::Instance()->SetCountPerfect(GameData::Instance()->countPerfect() + 1);
+            GameData::Instance()->SetCountPerfect(
+                engine::Mathf::IncrementCapped(GameData::Instance()->countPerfect()));
         }
         Vibrate(Varnel::HapticType::Hard);
         break;

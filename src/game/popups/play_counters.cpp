@@ -1,5 +1,7 @@
 #include "game/popups/play_counters.h"
 
+#include "engine/math/mathf.h"
+
 #include "game/play/level_controller.h"
 #include "game/state/game_data.h"
 
@@ -9,9 +11,9 @@ void CountFinishedSong() {
     GameData* data = GameData::Instance();
     if (data == nullptr)
         return;
-    data->SetCountAnySong(data->countAnySong() + 1);
+    data->SetCountAnySong(engine::Mathf::IncrementCapped(data->countAnySong()));
     if (LevelController::IsInstanceValid() && LevelController::Instance()->missCount() == 0)
-        data->SetCountAnySongNoMiss(data->countAnySongNoMiss() + 1);
+        data->SetCountAnySongNoMiss(engine::Mathf::IncrementCapped(data->countAnySongNoMiss()));
 }
 
 } // namespace PlayCounters

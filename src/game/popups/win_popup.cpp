@@ -2,6 +2,7 @@
 
 #include "engine/core/log.h"
 #include "engine/core/player_prefs.h"
+#include "engine/math/mathf.h"
 #include "engine/objects/game_object.h"
 #include "engine/tween/transform_tweens.h"
 #include "engine/ui/button.h"
@@ -97,7 +98,7 @@ void WinPopup::OnEnable() {
             static_cast<float>(best), kScoreCountSec);
     }
     if (data != nullptr)
-        data->SetVictoryCount(data->VictoryCount() + 1);
+        data->SetVictoryCount(engine::Mathf::IncrementCapped(data->VictoryCount()));
 
     if (MusicTabBar* bar = musicTabBar.Get()) {
         if (engine::Text* name = bar->nameSongText.Get())

@@ -1,6 +1,7 @@
 #include "sdk/analytics/session_tracker.h"
 
 #include "engine/core/player_prefs.h"
+#include "engine/math/mathf.h"
 
 #include "sdk/analytics/local_clock.h"
 #include "sdk/analytics/tracking_manager.h"
@@ -23,7 +24,8 @@ void SessionTracker::Start() {
         PlayerPrefs::SetString(LastSessionDateKey, today);
         PlayerPrefs::SetInt(SessionCountKey, 0);
     }
-    PlayerPrefs::SetInt(SessionCountKey, PlayerPrefs::GetInt(SessionCountKey, 0) + 1);
+    PlayerPrefs::SetInt(SessionCountKey,
+                        engine::Mathf::IncrementCapped(PlayerPrefs::GetInt(SessionCountKey, 0)));
     PlayerPrefs::Save();
 
     TrackingManager::InitSession();

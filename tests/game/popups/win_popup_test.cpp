@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <limits>
 #include <set>
 
 #include "popup_scene.h"
@@ -77,6 +78,19 @@ TEST(WinPopup, CountsThePlayAndCountsTheBestScoreUp) {
         EXPECT_FALSE(ResultScene::IsShown(popup->che));
         scene.world.ExpectNoErrors();
     }
+}
+
+TEST(WinPopup, CountersSavedAtTheirLargestStayThere) {
+    ResultScene scene;
+    constexpr int kLargest = std::numeric_limits<int>::max();
+    scene.data->SetCountAnySong(kLargest);
+    scene.data->SetCountAnySongNoMiss(kLargest);
+    scene.data->SetVictoryCount(kLargest);
+    ASSERT_NE(scene.Show(), nullptr);
+    EXPECT_EQ(scene.data->countAnySong(), kLargest);
+    EXPECT_EQ(scene.data->countAnySongNoMiss(), kLargest);
+    EXPECT_EQ(scene.data->VictoryCount(), kLargest);
+    scene.world.ExpectNoErrors();
 }
 
 TEST(WinPopup, NextSongPlaysTheNextSongByItsPrice) {

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <limits>
 #include <random>
 
 namespace {
@@ -88,6 +89,24 @@ TEST(SessionTracker, CountsOneSessionPerLaunchAndStartsAgainOnANewDay) {
                       std::string("property:active_day=") + c.activeDay,
                       "list:user_behaviour app_open_hour=" + std::to_string(date.hour)}));
     }
+    std::error_code ignored;
+    std::filesystem::remove_all(folder, ignored);
+}
+
+TEST(SessionTracker, SessionCountAtItsLargestStaysThere) {
+    const std::filesystem::path folder = std::filesystem::temp_directory_path() /
+                                         ("ringstep-sessions-" + std::to_string(std::random_device{}()));
+    const std::time_t now = LocalNoon(2026, 12, 24);
+    {
+        engine::testing::World world;
+        engine::Application::SetPersistentDataPath(folder.string());
+        engine::PlayerPrefs::Reload();
+        engine::PlayerPrefs::SetString(SessionTracker::LastSessionDateKey,
+                                       LocalClock::FromTime(now).DateText());
+        engine::PlayerPrefs::SetInt(SessionTracker::SessionCountKey, std::numeric_limits<int>::max());
+        engine::PlayerPrefs::Save();
+    }
+    EXPECT_EQ(RunLaunch(folder, now).sessionCount, std::numeric_limits<int>::max());
     std::error_code ignored;
     std::filesystem::remove_all(folder, ignored);
 }

@@ -220,6 +220,9 @@ void PrefetchImages(const std::vector<std::string>& resourcePaths) {
                 promise.set_exception(std::current_exception());
             }
         }
+        // A failed decode leaves SDL's error text in storage that SDL frees
+        // only for its own threads: free it before this one ends.
+        SDL_TLSCleanup();
     };
     try {
         prefetch.workers.push_back(std::async(std::launch::async, std::move(decodeAll)));

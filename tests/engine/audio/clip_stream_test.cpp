@@ -5,6 +5,7 @@
 #include "engine/audio/clip_stream.h"
 
 #include <chrono>
+#include <cstdint>
 #include <fstream>
 #include <thread>
 
@@ -24,7 +25,9 @@ constexpr int kSongSec = 11;
 // wrong place shows up.
 float SongSample(int frame, int channel, int frequency) {
     const double sec = static_cast<double>(frame) / frequency;
-    const float marker = static_cast<float>((frame * 7919 + channel * 104729) % 20011) / 20011.0f - 0.5f;
+    const float marker =
+        static_cast<float>((static_cast<std::int64_t>(frame) * 7919 + channel * 104729) % 20011) / 20011.0f -
+        0.5f;
     return 0.6f * static_cast<float>(std::sin(2 * kPi * 220 * sec + channel)) + 0.2f * marker;
 }
 

@@ -76,7 +76,8 @@ template <typename T> T Get(const std::string& key, const T& defaultValue) {
     if constexpr (std::is_same_v<T, std::string>) {
         return it->is_string() ? it->template get<std::string>() : defaultValue;
     } else {
-        return it->is_number() ? it->template get<T>() : defaultValue;
+        // The file is anyone's to edit: a number the type cannot hold is as good as none.
+        return it->is_number() && NumberFits<T>(*it) ? it->template get<T>() : defaultValue;
     }
 }
 

@@ -46,6 +46,21 @@ TEST_F(PrefsTest, ValuesSurviveARestartAndWrongTypesGiveTheDefault) {
     EXPECT_TRUE(PlayerPrefs::HasKey("LastSessionDate"));
 }
 
+TEST_F(PrefsTest, NumbersTheTypeCannotHoldGiveTheDefault) {
+    std::ofstream(folder.path / "prefs.json")
+        << R"({"huge": 1e30, "wraps": 4294967297, "largest": 2147483647, "half": -2.5, "far": 1e300})";
+    struct Case {
+        const char* key;
+        int expected;
+    };
+    for (const Case& c : {Case{"huge", 7}, Case{"wraps", 7}, Case{"largest", 2147483647}, Case{"half", -2}}) {
+        SCOPED_TRACE(c.key);
+        EXPECT_EQ(PlayerPrefs::GetInt(c.key, 7), c.expected);
+    }
+    EXPECT_EQ(PlayerPrefs::GetFloat("far", 0.5f), 0.5f);
+    EXPECT_EQ(PlayerPrefs::GetFloat("huge", 0.5f), 1e30f);
+}
+
 TEST_F(PrefsTest, DamagedFileIsKeptAsideAndTheStoreStartsEmpty) {
     std::ofstream(folder.path / "prefs.json") << "{\"SessionCount\": 4,";
     LogCapture log;

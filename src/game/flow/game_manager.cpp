@@ -1,6 +1,7 @@
 #include "game/flow/game_manager.h"
 
 #include "engine/core/log.h"
+#include "engine/math/mathf.h"
 
 #include "ads/api/api.h"
 #include "game/flow/end_screens.h"
@@ -168,7 +169,7 @@ void GameManager::CountInStats(int Varnel::SaveData::LevelPlayInfoData::*counter
         return;
     }
     Varnel::SaveData::LevelPlayInfoData record = data->GetLevelPlayInfoData(levelPlayData->levelId);
-    ++(record.*counter);
+    record.*counter = engine::Mathf::IncrementCapped(record.*counter);
     data->SetLevelPlayInfoData(record);
     levelPlayData = record;
 }

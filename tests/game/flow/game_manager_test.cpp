@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 namespace {
 
 // The popups belong to the menus; here they are only counted.
@@ -42,6 +44,16 @@ TEST(GameManager, SetUpCountsOnePlayOfTheCurrentSong) {
     EXPECT_EQ(play.manager->gameMode, GameManager::GameModeName::chill);
     EXPECT_EQ(play.Stats(4).playCount, 1);
     EXPECT_EQ(play.data->CurrentSongID_Tut(), 4) << "the first song ever played is remembered";
+    play.world.ExpectNoErrors();
+}
+
+TEST(GameManager, SongStatisticSavedAtItsLargestStaysThere) {
+    Play play(4);
+    Varnel::SaveData::LevelPlayInfoData record = play.Stats(4);
+    record.replayCount = std::numeric_limits<int>::max();
+    play.data->SetLevelPlayInfoData(record);
+    play.manager->TrackingReplay(GameManager::LocationTracking::gameplay);
+    EXPECT_EQ(play.Stats(4).replayCount, std::numeric_limits<int>::max());
     play.world.ExpectNoErrors();
 }
 

@@ -29,7 +29,8 @@ const std::map<std::string, engine::Vector4>& Borders() {
             return parsed;
         for (const auto& [path, entry] : json->items()) {
             const auto border = entry.find("border");
-            if (border == entry.end() || !border->is_array() || border->size() != 4) {
+            if (border == entry.end() || !border->is_array() || border->size() != 4 ||
+                !std::all_of(border->begin(), border->end(), [](const auto& v) { return v.is_number(); })) {
                 engine::Debug::LogWarning("HudArt: sprite border of '" + path +
                                           "' is not four numbers; none used");
                 continue;

@@ -11,7 +11,9 @@
 #include "engine/ui/text.h"
 #include "services/ads/simulated_ad.h"
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 #include <map>
 
 namespace services {
@@ -115,7 +117,10 @@ public:
         }
         const double left = ad->SecondsLeft();
         if (engine::Text* text = countdown.Get()) {
-            text->text = left > 0.0 ? std::to_string(static_cast<int>(std::ceil(left))) : "";
+            // The settings put no bound on a countdown: the label stops at the largest int.
+            const double shown =
+                std::min(std::ceil(left), static_cast<double>(std::numeric_limits<int>::max()));
+            text->text = left > 0.0 ? std::to_string(static_cast<int>(shown)) : "";
         }
         if (GameObject* close = closeButton.Get(); close && close->activeSelf() != (left <= 0.0)) {
             close->SetActive(left <= 0.0);

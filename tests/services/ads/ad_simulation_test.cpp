@@ -199,6 +199,29 @@ TEST(AdOverlay, FullScreenAdShowsItsCountdownThenAClosePlayersClick) {
     world.ExpectNoErrors();
 }
 
+TEST(AdOverlay, CountdownBeyondAnyWholeNumberOfSecondsShowsTheLargest) {
+    engine::testing::World world;
+    AdSimulationSettings settings;
+    settings.format(AdFormat::Interstitial).countdownSec = 1e300;
+    settings.format(AdFormat::Interstitial).durationSec = 1e300;
+    AdSimulation::Configure(settings);
+    std::shared_ptr<services::adnetwork::InterstitialAd> ad;
+    services::adnetwork::InterstitialAd::Load("unit-1", {}, [&](auto loaded, auto) { ad = loaded; });
+    world.StepSeconds(0.6);
+    ASSERT_NE(ad, nullptr);
+    ad->Show();
+    world.Step();
+    engine::GameObject* overlay = engine::GameObject::Find("SimulatedAd");
+    ASSERT_NE(overlay, nullptr);
+    EXPECT_EQ(overlay->transform()
+                  ->Find("CardEdge/Card/Countdown")
+                  ->gameObject()
+                  ->GetComponent<engine::Text>()
+                  ->text,
+              "2147483647");
+    world.ExpectNoErrors();
+}
+
 TEST(MediationSdk, BannerIsOnScreenOnlyWhileLoadedAndWanted) {
     engine::testing::World world;
     using services::mediation::Agent;

@@ -3,6 +3,7 @@
 #include "engine/core/log.h"
 #include "engine/core/platform.h"
 #include "engine/loop/player_loop.h"
+#include "engine/math/mathf.h"
 #include "engine/objects/game_object.h"
 #include "engine/resources/resources.h"
 #include "engine/time/time.h"
@@ -185,7 +186,7 @@ void API::OnShowFullDisplayed(bool success) {
         return;
     }
     currentTimeScale = AdSoundAndTime::GameTimeScale();
-    ++currentCountInterShowNative;
+    currentCountInterShowNative = engine::Mathf::IncrementCapped(currentCountInterShowNative);
     engine::Ref<API> self(this);
     ShowNativeFullScreen([self] {
         if (API* api = self.Get()) {

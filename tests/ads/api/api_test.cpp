@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "ads_world.h"
 
 namespace {
@@ -259,6 +261,25 @@ TEST(API, NativeFullScreenAdJoinsInterstitialsByCountAndWeekday) {
         EXPECT_EQ(shows, c.showsAfterEach);
         ads.world.ExpectNoErrors();
     }
+}
+
+TEST(API, InterstitialCountFromTheLargestRemoteThresholdStaysThere) {
+    AdsWorld ads({}, false);
+    std::vector<std::string> calls;
+    auto* mediation = ads.services->AddComponent<RecordingManager>();
+    mediation->calls = &calls;
+    ads.api->adsManager = mediation;
+    auto* native = ads.services->AddComponent<RecordingNative>();
+    ads.api->compatAdsManager = native;
+    ASSERT_TRUE(ads.StartAds());
+    // No weekday matches, so the native ad never resets the count.
+    ads.api->nativeAdFullConfig = {true, std::numeric_limits<int>::max(), {0}, {"unit"}};
+    ads.api->currentCountInterShowNative = std::numeric_limits<int>::max();
+    API::ShowFull(nullptr, Location::gameplay);
+    API::ShowFull(nullptr, Location::gameplay);
+    EXPECT_EQ(ads.api->currentCountInterShowNative, std::numeric_limits<int>::max());
+    EXPECT_EQ(native->shows, 0);
+    ads.world.ExpectNoErrors();
 }
 
 // A native full-screen ad that is on screen until told otherwise.

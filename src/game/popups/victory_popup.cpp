@@ -225,7 +225,7 @@ void VictoryPopup::CheckSkinVictoryProgress() {
     if (data == nullptr)
         return;
     int a = std::max(data->ProgressSkinVictoryCurrentCount(), 0);
-    data->SetProgressSkinVictoryCurrentCount(a + 1 >= M ? 0 : a + 1);
+    data->SetProgressSkinVictoryCurrentCount(a >= M - 1 ? 0 : a + 1);
     a = std::min(a, M - 1);
     const int current = static_cast<int>(static_cast<float>(a) / M * 100.0f);
     SetText(progressValueText, std::to_string(current) + "%");

@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "popup_scene.h"
 
 namespace popuptest {
@@ -92,20 +94,24 @@ TEST(VictoryPopup, TheSlotUnderTheArrowIncludesItsLeftBound) {
 }
 
 TEST(VictoryPopup, ThirdWinFillsTheBarGrantsASkinAndStartsOver) {
-    OlderScene scene;
-    scene.world.AllowError("CanvasManager.Instance.Push(eUIName.RewardPopup);");
-    const std::vector<int> lockedBefore = scene.data->ListIdSkinLock();
-    ASSERT_FALSE(lockedBefore.empty());
-    scene.data->SetProgressSkinVictoryCurrentCount(2);
-    auto* popup = scene.Place<VictoryPopup>(PopupTemplates::kVictoryPopup);
-    EXPECT_EQ(scene.data->ProgressSkinVictoryCurrentCount(), 0);
-    scene.Frames(40);
-    EXPECT_EQ(popup->progressValueText->text, "100%");
-    scene.Seconds(1.1);
-    EXPECT_EQ(popup->progressValueText->text, "0%");
-    EXPECT_EQ(popup->skinCompleteFillProgress->fillAmount(), 0.0f);
-    EXPECT_TRUE(scene.data->CheckSkinUnlock(lockedBefore.front()));
-    EXPECT_FALSE(popup->blockClickObj->activeSelf());
+    // A stored count past the last win, as an edited save may hold, counts as the last.
+    for (int stored : {2, std::numeric_limits<int>::max()}) {
+        SCOPED_TRACE(stored);
+        OlderScene scene;
+        scene.world.AllowError("CanvasManager.Instance.Push(eUIName.RewardPopup);");
+        const std::vector<int> lockedBefore = scene.data->ListIdSkinLock();
+        ASSERT_FALSE(lockedBefore.empty());
+        scene.data->SetProgressSkinVictoryCurrentCount(stored);
+        auto* popup = scene.Place<VictoryPopup>(PopupTemplates::kVictoryPopup);
+        EXPECT_EQ(scene.data->ProgressSkinVictoryCurrentCount(), 0);
+        scene.Frames(40);
+        EXPECT_EQ(popup->progressValueText->text, "100%");
+        scene.Seconds(1.1);
+        EXPECT_EQ(popup->progressValueText->text, "0%");
+        EXPECT_EQ(popup->skinCompleteFillProgress->fillAmount(), 0.0f);
+        EXPECT_TRUE(scene.data->CheckSkinUnlock(lockedBefore.front()));
+        EXPECT_FALSE(popup->blockClickObj->activeSelf());
+    }
 }
 
 TEST(VictoryPopup, PaysTheMultipliedTicketsForAnEarnedAdOrThePlainOnesOnce) {

@@ -54,6 +54,11 @@ std::string Join(const std::vector<int>& values) {
     return text;
 }
 
+// The game reads every whole number of the tables into an int: a larger one is no integer to it.
+bool IsInt(const Json& value) {
+    return value.is_number_integer() && engine::NumberFits<int>(value);
+}
+
 bool HasKind(const Json& value, JsonKind kind) {
     auto all = [&value](auto test) {
         return value.is_array() && std::all_of(value.begin(), value.end(), test);
@@ -62,13 +67,13 @@ bool HasKind(const Json& value, JsonKind kind) {
     case JsonKind::Bool:
         return value.is_boolean();
     case JsonKind::Int:
-        return value.is_number_integer();
+        return IsInt(value);
     case JsonKind::Float:
         return value.is_number();
     case JsonKind::String:
         return value.is_string();
     case JsonKind::IntArray:
-        return all([](const Json& v) { return v.is_number_integer(); });
+        return all(IsInt);
     case JsonKind::StringArray:
         return all([](const Json& v) { return v.is_string(); });
     }
@@ -154,7 +159,7 @@ public:
 
     std::optional<int> Int(const Json& row, const char* member, const std::string& where) {
         auto it = row.find(member);
-        if (it == row.end() || !it->is_number_integer()) {
+        if (it == row.end() || !IsInt(*it)) {
             Problem(where, fmt::format("\"{}\" is missing or not an integer", member));
             return std::nullopt;
         }
@@ -508,7 +513,7 @@ void CheckSongsMatchCatalogue(Checker& c, const Json& rows, const std::string& c
         const Json* row = nullptr;
         for (size_t i = 0; i < rows.size() && i < static_cast<size_t>(ids::kTotalLevel); ++i) {
             auto id = rows[i].find("id");
-            if (id != rows[i].end() && id->is_number_integer() && id->get<int>() == song.id) {
+            if (id != rows[i].end() && IsInt(*id) && id->get<int>() == song.id) {
                 row = &rows[i];
                 break;
             }
@@ -665,8 +670,7 @@ void CheckRewardTrack(Checker& c) {
         std::string rowWhere = fmt::format("{} row {}", where, i);
         auto typeMember = row.find("typeMode");
         auto idMember = row.find("idInReward");
-        if (typeMember == row.end() || !typeMember->is_string() || idMember == row.end() ||
-            !idMember->is_number_integer())
+        if (typeMember == row.end() || !typeMember->is_string() || idMember == row.end() || !IsInt(*idMember))
             continue;
         const std::string type = typeMember->get<std::string>();
         const int id = idMember->get<int>();
@@ -924,7 +928,7 @@ void CheckSpriteBorders(Checker& c) {
         auto border = entry.is_object() ? entry.find("border") : entry.end();
         bool ok = entry.is_object() && border != entry.end() && border->is_array() && border->size() == 4 &&
                   std::all_of(border->begin(), border->end(),
-                              [](const Json& v) { return v.is_number_integer() && v.get<int>() >= 0; });
+                              [](const Json& v) { return IsInt(v) && v.get<int>() >= 0; });
         if (!ok) {
             c.Problem(where, fmt::format("'{}' needs \"border\": four whole numbers of pixels", sprite));
         }

@@ -153,6 +153,9 @@ TEST_F(ContentCheckerTest, NamesEachFault) {
         if (id == 4) {
             row["difficulty"] = "Easy";
         }
+        if (id == 13) {
+            row["id"] = 4294967309LL; // would wrap to 13
+        }
         return row;
     });
     fs::remove(Resources() / "Audio" / "UI_Win.ogg");
@@ -168,6 +171,8 @@ TEST_F(ContentCheckerTest, NamesEachFault) {
              "MusicSong_9: 8 tap nodes at 0.8 s spacing, fewer than 30",
              "MusicSong_4: steps 2 and 3 are 0.30 s apart, closer than Easy allows (0.45 s)",
              "catalogue: song 12 is missing",
+             "catalogue: a row has no whole-number id",
+             "catalogue: song 13 is missing",
              "catalogue: song 2 is listed at 90.0 s",
              "UI_Win: clip",
              "LevelHome: cannot read the file",

@@ -119,6 +119,11 @@ TEST(CheckTables, ReportsEachKindOfBrokenTable) {
         {"remote negative price",
          [](TempContent& t) { t.Edit("RemoteDefaults", [](Json& j) { j["TubeConfig"]["Cost"][2] = -3; }); },
          "RemoteDefaults TubeConfig: \"Cost\" holds a negative value"},
+        {"remote id beyond int range",
+         [](TempContent& t) {
+             t.Edit("RemoteDefaults", [](Json& j) { j["SkinConfig"]["ListTotalSkin"][0] = 2147483648LL; });
+         },
+         "RemoteDefaults SkinConfig: member \"ListTotalSkin\" is not an array of integers"},
         {"ad type misspelt",
          [](TempContent& t) {
              t.Edit("VarnelAdSettings_Android",

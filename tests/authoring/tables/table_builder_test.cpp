@@ -25,7 +25,8 @@ TEST(SongTable, TakesTitlesFromTheCatalogueAndFillsGaps) {
         {"id": 2, "title": "Greensleeves", "composer": "Traditional", "difficulty": "Swift"},
         {"id": 2, "title": "Second Greensleeves", "composer": "Nobody", "difficulty": "Hard"},
         {"id": 40, "title": "Out of range"},
-        {"title": "No id"}
+        {"title": "No id"},
+        {"id": 4294967297, "title": "Wraps to one"}
     ]})");
     std::vector<std::string> lines;
     ASSERT_TRUE(authoring::BuildTables(content.dir(), [&](std::string_view l) { lines.emplace_back(l); }));
@@ -67,6 +68,7 @@ TEST(SongTable, TakesTitlesFromTheCatalogueAndFillsGaps) {
     EXPECT_TRUE(said("catalogue repeats id 2; the first row is kept"));
     EXPECT_TRUE(said("catalogue row 3 has no id in 0..32; skipped"));
     EXPECT_TRUE(said("catalogue row 4 has no id in 0..32; skipped"));
+    EXPECT_TRUE(said("catalogue row 5 has no id in 0..32; skipped"));
     EXPECT_TRUE(said("catalogue has no song 1; placeholder used"));
 }
 

@@ -186,7 +186,14 @@ std::optional<std::vector<RemoteRow>> LoadRemoteRows(const std::filesystem::path
             row.remoteKey = entry.value("remoteKey", "");
             row.customClass = entry.value("customClass", false);
             for (const nlohmann::json& p : entry.value("param", nlohmann::json::array())) {
-                row.param.push_back(RemoteParam{static_cast<VariableType>(p.at("variableType").get<int>()),
+                const nlohmann::json& type = p.at("variableType");
+                if (!type.is_number() || !engine::NumberFits<int>(type) || type.get<int>() < 0 ||
+                    type.get<int>() > static_cast<int>(VariableType::FLOAT_ARRAY)) {
+                    err << "remote-keys: a parameter of '" << file.string() << "' has variableType "
+                        << type.dump() << ", which names no type\n";
+                    return std::nullopt;
+                }
+                row.param.push_back(RemoteParam{static_cast<VariableType>(type.get<int>()),
                                                 p.at("paramName").get<std::string>()});
             }
             if (row.className.empty()) {

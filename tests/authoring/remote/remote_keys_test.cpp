@@ -53,6 +53,19 @@ TEST(RemoteKeys, TheShippedTableRegeneratesTheCommittedSourcesUnchanged) {
     EXPECT_EQ(out.str().find("Exception"), std::string::npos);
 }
 
+TEST(RemoteKeys, AParameterTypeThatNamesNoTypeRefusesTheTable) {
+    Scratch scratch;
+    for (const char* type : {"7", "-1", "1e30", "4294967297", "\"INT\""}) {
+        SCOPED_TRACE(type);
+        Write(scratch.dir / "rows.json",
+              std::string(R"({"remoteRows": [{"className": "A", "param": [{"variableType": )") + type +
+                  R"(, "paramName": "x"}]}]})");
+        std::ostringstream err;
+        EXPECT_FALSE(LoadRemoteRows(scratch.dir / "rows.json", err));
+        EXPECT_NE(err.str().find("rows.json"), std::string::npos) << err.str();
+    }
+}
+
 TEST(RemoteKeys, RowsGiveRecordsFieldsGettersAndTheKeyList) {
     const std::vector<RemoteRow> rows = {
         {"ShopDeal",

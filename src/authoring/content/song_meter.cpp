@@ -31,7 +31,10 @@ std::optional<Fraction> ParseFraction(const std::string& text) {
         }
         const std::string denText = text.substr(slash + 1);
         const long den = std::stol(denText, &used);
-        if (used != denText.size() || num <= 0 || den <= 0) {
+        // No meter or beat is written with parts this large, and larger ones
+        // would overflow the tick arithmetic below.
+        constexpr long kLargestPart = 1024;
+        if (used != denText.size() || num <= 0 || den <= 0 || num > kLargestPart || den > kLargestPart) {
             return std::nullopt;
         }
         return Fraction{num, den};

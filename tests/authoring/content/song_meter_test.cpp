@@ -33,6 +33,8 @@ TEST(MeterFromAbc, RefusesWhatItCannotCount) {
         {"none", "1/4=120"},
         {"4/4", "x=120"},
         {"4/4", "3/8=120"}, // a beat that splits a bar
+        {"9223372036854775807/4", "1/4=120"},
+        {"4/4", "1/9223372036854775807=120"},
     };
     for (const auto& [meter, tempo] : cases) {
         SCOPED_TRACE(std::string(meter) + " " + tempo);

@@ -46,6 +46,18 @@ constexpr int kComboWordPixels = 84;
 constexpr int kDigitPixels = 100;
 constexpr int kSignPixels = 72;
 
+HudArt::Neon ComboWord(int level) {
+    return {"COMBO", ComboWordPaint(level), kComboWordPixels + 4 * (level - 1)};
+}
+
+HudArt::Neon Sign(Color color) {
+    return {"x", Paint(color), kSignPixels};
+}
+
+HudArt::Neon Digit(char digit, Color color) {
+    return {std::string(1, digit), Paint(color), kDigitPixels};
+}
+
 } // namespace
 
 std::string ToString(Color color) {
@@ -73,11 +85,13 @@ Color SpriteColor(Color color) {
 }
 
 std::shared_ptr<const engine::Sprite> ComboTextResources::GetSprite(const std::string& key) const {
-    if (!_dict.ContainsKey(key)) {
-        engine::Debug::LogError("ComboTextResources: no sprite for key '" + key + "'; nothing drawn");
-        return nullptr;
-    }
-    return _dict.GetElementAtKey(key);
+    if (_dict.ContainsKey(key))
+        return _dict.GetElementAtKey(key);
+    // HudArt keeps what it made, so each piece is drawn once.
+    if (auto piece = lettering.find(key); piece != lettering.end())
+        return HudArt::NeonText(piece->second);
+    engine::Debug::LogError("ComboTextResources: no sprite for key '" + key + "'; nothing drawn");
+    return nullptr;
 }
 
 void ComboTextResources::Add(const std::string& key, std::shared_ptr<const engine::Sprite> asset) {
@@ -87,22 +101,34 @@ void ComboTextResources::Add(const std::string& key, std::shared_ptr<const engin
 std::vector<std::pair<std::string, HudArt::Neon>> ComboTextResources::NeonPieces() {
     std::vector<std::pair<std::string, HudArt::Neon>> pieces;
     for (int level = 1; level <= 7; ++level)
-        pieces.push_back({"cbo" + std::to_string(level),
-                          {"COMBO", ComboWordPaint(level), kComboWordPixels + 4 * (level - 1)}});
+        pieces.push_back({"cbo" + std::to_string(level), ComboWord(level)});
     for (Color color : kSpriteColors) {
         const std::string name = ToString(color);
-        pieces.push_back({"x" + name, {"x", Paint(color), kSignPixels}});
+        pieces.push_back({"x" + name, Sign(color)});
         for (char digit = '0'; digit <= '9'; ++digit)
-            pieces.push_back(
-                {std::string(1, digit) + name, {std::string(1, digit), Paint(color), kDigitPixels}});
+            pieces.push_back({std::string(1, digit) + name, Digit(digit, color)});
     }
+    return pieces;
+}
+
+std::vector<HudArt::Neon> ComboTextResources::ColorPieces(Color color) {
+    std::vector<HudArt::Neon> pieces{Sign(color)};
+    for (char digit = '0'; digit <= '9'; ++digit)
+        pieces.push_back(Digit(digit, color));
+    return pieces;
+}
+
+std::vector<HudArt::Neon> ComboTextResources::FirstPieces() {
+    std::vector<HudArt::Neon> pieces = ColorPieces(Color::White);
+    for (int level = 1; level <= 7; ++level)
+        pieces.push_back(ComboWord(level));
     return pieces;
 }
 
 std::shared_ptr<ComboTextResources> ComboTextResources::CreateNeon() {
     auto resources = std::make_shared<ComboTextResources>();
-    for (const auto& [key, piece] : NeonPieces())
-        resources->Add(key, HudArt::NeonText(piece));
+    for (auto& [key, piece] : NeonPieces())
+        resources->lettering.emplace(key, std::move(piece));
     return resources;
 }
 

@@ -3,6 +3,7 @@
 #include "engine/objects/game_object.h"
 #include "engine/ui/image.h"
 
+#include "game/hud/hud_art.h"
 #include "toolkit/pool/pooling_manager.h"
 
 namespace Corvantis::Scripts::GamePlay::ComboFxScripts {
@@ -19,6 +20,12 @@ void TextCombo::SetText(const std::string& character, Color color) {
         return;
     }
     image->sprite = resources->GetSprite(character + ToString(SpriteColor(color)));
+}
+
+void GenerateText::SetColor(Color value) {
+    if (SpriteColor(value) != SpriteColor(_color))
+        HudArt::Prepare(ComboTextResources::ColorPieces(SpriteColor(value)));
+    _color = value;
 }
 
 void GenerateText::SetText(const std::string& value) {

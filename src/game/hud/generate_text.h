@@ -41,8 +41,9 @@ public:
     // in the current colour.
     void SetText(const std::string& value);
     Color GetColor() const { return _color; }
-    // Used by the next SetText.
-    void SetColor(Color value) { _color = value; }
+    // Used by the next SetText. The lettering of a new colour starts being
+    // made on workers here, so its first digits do not stall a frame.
+    void SetColor(Color value);
 };
 
 } // namespace Corvantis::Scripts::GamePlay::ComboFxScripts

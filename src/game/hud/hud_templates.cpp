@@ -185,7 +185,7 @@ std::vector<HudArt::Neon> LabelPieces() {
 
 void PrepareArt(engine::Behaviour* host) {
     std::vector<HudArt::Neon> pieces = CountdownPieces();
-    for (auto& [key, piece] : Combo::ComboTextResources::NeonPieces())
+    for (HudArt::Neon& piece : Combo::ComboTextResources::FirstPieces())
         pieces.push_back(std::move(piece));
     for (HudArt::Neon& piece : LabelPieces())
         pieces.push_back(std::move(piece));

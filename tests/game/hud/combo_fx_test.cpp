@@ -1,9 +1,12 @@
+#include "engine/render/neon_text.h"
 #include "engine/render/sprite.h"
+#include "engine/render/texture.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 
 #include "game/hud/combo_fx.h"
+#include "game/hud/hud_templates.h"
 
 #include "hud_fixture.h"
 
@@ -102,6 +105,44 @@ TEST(ComboTextResources, HoldsEveryKeyTheCounterAsksForAndRefusesOthers) {
     play.world.AllowError("no sprite for key 'xRainbow'");
     EXPECT_EQ(art->GetSprite("xRainbow"), nullptr) << "Rainbow borrows Blue's sprites";
     EXPECT_EQ(play.world.UnexpectedErrors().size(), 0u);
+}
+
+// The lettering is made when first shown: ahead on the workers for the colour
+// a play starts in (or one the counter turns to), in place for any other. All
+// give the pixels the lettering has when drawn in place.
+TEST(ComboTextResources, LetteringMadeOnFirstUseLooksAsDrawnInPlace) {
+    HudPlay play({.withLevel = false});
+    HudTemplates::PrepareArt(nullptr);
+    play.Frames(1);
+    Combo::ComboFx* fx = Combo::ComboFx::Instance();
+    fx->_txtCombo->SetColor(Combo::Color::Pink);
+    fx->SetData(12);
+    const Combo::ComboTextResources& art = *Combo::TextComboManager::Instance()->Resources();
+    struct Case {
+        Combo::Color color;
+        char digit;
+    };
+    for (const Case& c :
+         {Case{Combo::Color::White, '7'}, Case{Combo::Color::Pink, '2'}, Case{Combo::Color::Green, '5'}}) {
+        const std::string key = std::string(1, c.digit) + Combo::ToString(c.color);
+        SCOPED_TRACE(key);
+        const std::shared_ptr<const engine::Sprite> sprite = art.GetSprite(key);
+        ASSERT_NE(sprite, nullptr);
+        EXPECT_EQ(art.GetSprite(key), sprite) << "made once";
+        const HudArt::Neon piece = Combo::ComboTextResources::ColorPieces(c.color)[1 + (c.digit - '0')];
+        const std::shared_ptr<const engine::Texture2D> inPlace =
+            engine::RenderNeonText(piece.text, piece.color, piece.pixelSize);
+        ASSERT_NE(inPlace, nullptr);
+        const engine::Texture2D& made = *sprite->texture;
+        ASSERT_EQ(made.width(), inPlace->width());
+        ASSERT_EQ(made.height(), inPlace->height());
+        int differing = 0;
+        for (int y = 0; y < made.height(); ++y)
+            for (int x = 0; x < made.width(); ++x)
+                differing += made.GetPixelRgba(x, y) != inPlace->GetPixelRgba(x, y) ? 1 : 0;
+        EXPECT_EQ(differing, 0);
+    }
+    play.world.ExpectNoErrors();
 }
 
 } // namespace

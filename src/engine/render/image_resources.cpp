@@ -209,7 +209,9 @@ void PrefetchImages(const std::vector<std::string>& resourcePaths) {
     // do it here, once, before any worker decodes.
     IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
     auto decodeAll = [jobs = std::move(jobs), isStopped = prefetch.isStopped]() mutable {
-        for (auto& [file, promise] : jobs) {
+        for (auto& [file, order] : jobs) {
+            // Let go after this image, so pixels whose load was called off go at once.
+            std::promise<Texture2D::Reading> promise = std::move(order);
             if (isStopped->load()) {
                 promise.set_value(Texture2D::Reading{file, nullptr, "the prefetch was stopped"});
                 continue;
@@ -230,6 +232,16 @@ void PrefetchImages(const std::vector<std::string>& resourcePaths) {
         // No thread for it: each image is read by its load, as without a prefetch.
         for (const std::string& path : added)
             prefetch.pending.erase(path);
+    }
+}
+
+void ReleaseImages(const std::vector<std::string>& resourcePaths) {
+    Prefetch& prefetch = PrefetchState();
+    for (const std::string& path : resourcePaths) {
+        // A decode under way finishes into a result no one takes, freed there.
+        prefetch.pending.erase(path);
+        Resources::Unload<Sprite>(path);
+        Resources::Unload<Texture2D>(path);
     }
 }
 

@@ -25,4 +25,10 @@ void RegisterImageLoaders();
 // decoded or with no file are skipped. Main thread only.
 void PrefetchImages(const std::vector<std::string>& resourcePaths);
 
+// Lets go of the images at these resource paths: their cached textures and
+// sprites are forgotten (each lives on while something else holds it) and
+// their prefetched pixels are dropped. A later load, or prefetch, reads the
+// file again. Main thread only.
+void ReleaseImages(const std::vector<std::string>& resourcePaths);
+
 } // namespace engine

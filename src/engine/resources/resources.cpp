@@ -166,6 +166,10 @@ void Resources::UnloadUnusedAssets() {
     State().cache.clear();
 }
 
+void Resources::Forget(std::type_index type, const std::string& path) {
+    State().cache.erase({type, path});
+}
+
 void Resources::Reset() {
     ResourceState& s = State();
     s.templates.clear();

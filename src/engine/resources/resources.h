@@ -70,6 +70,11 @@ public:
 
     // Forgets cached assets (they stay alive while shared).
     static void UnloadUnusedAssets();
+    // Forgets the cached asset of type T at path, as UnloadUnusedAssets does
+    // for all; the next Load<T>(path) loads it again.
+    template <class T> static void Unload(const std::string& path) {
+        Forget(std::type_index(typeid(T)), path);
+    }
     // Drops templates and the cache; loaders stay.
     static void Reset();
 
@@ -78,6 +83,7 @@ private:
     static void RegisterLoaderErased(std::type_index type, const char* typeName, ErasedLoader loader);
     static std::shared_ptr<void> LoadErased(std::type_index type, const std::string& path);
     static bool IsCached(std::type_index type, const std::string& path);
+    static void Forget(std::type_index type, const std::string& path);
 };
 
 } // namespace engine

@@ -33,6 +33,7 @@
 #include "game/hud/hud_templates.h"
 #include "game/menus/home_menu_base.h"
 #include "game/menus/home_scene.h"
+#include "game/menus/item_select_song.h"
 #include "game/menus/menu_templates.h"
 #include "game/play/cutscene_game_camera.h"
 #include "game/play/level_controller.h"
@@ -89,6 +90,8 @@ void ConnectSceneLoader() {
             engine::FrameTimeline::MarkFirst("the request for a play");
             SceneLoadManager* loader =
                 SceneLoadManager::IsInstanceValid() ? SceneLoadManager::Instance() : nullptr;
+            // The song list's icons go with home; it decodes them again when it starts.
+            ItemSelectSong::ReleaseIcons();
             if (GameData::IsInstanceValid())
                 PrepareForPlay(GameData::Instance()->CurrentLevel(),
                                loader != nullptr && loader->gameObject()->activeInHierarchy() ? loader

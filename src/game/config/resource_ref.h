@@ -27,6 +27,11 @@ public:
         }
         return asset;
     }
+    // Drops the asset held here; the next Get loads it again.
+    void Release() const {
+        asset.reset();
+        isResolved = false;
+    }
 
 private:
     std::string resourcePath;

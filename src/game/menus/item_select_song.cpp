@@ -48,6 +48,13 @@ const InfoSong* FindSong(int id) {
     return config->dataSong->GetInfoSongByID(id);
 }
 
+// The song table's rows; none before the configuration is read.
+const std::vector<InfoSong>& Songs() {
+    static const std::vector<InfoSong> none;
+    GameConfig* config = GameConfig::IsInstanceValid() ? GameConfig::Instance() : nullptr;
+    return config != nullptr && config->dataSong ? config->dataSong->listInfoSong : none;
+}
+
 int StarsOf(GameData& data, int id) {
     return GameData::ElementAt(data.listStarLevel(), id, "listStarLevel");
 }
@@ -98,14 +105,22 @@ void ItemSelectSong::OnDisable() {
 }
 
 void ItemSelectSong::PrefetchIcons() {
-    GameConfig* config = GameConfig::IsInstanceValid() ? GameConfig::Instance() : nullptr;
-    if (config == nullptr || !config->dataSong)
-        return;
     const bool isReal = UseRealSongImages();
     std::vector<std::string> paths;
-    for (const InfoSong& song : config->dataSong->listInfoSong)
+    for (const InfoSong& song : Songs())
         paths.push_back(isReal ? song.songIconReal.path() : song.songIcon.path());
     engine::PrefetchImages(paths);
+}
+
+void ItemSelectSong::ReleaseIcons() {
+    std::vector<std::string> paths;
+    for (const InfoSong& song : Songs()) {
+        song.songIcon.Release();
+        song.songIconReal.Release();
+        paths.push_back(song.songIcon.path());
+        paths.push_back(song.songIconReal.path());
+    }
+    engine::ReleaseImages(paths);
 }
 
 void ItemSelectSong::InitItem(int id) {

@@ -54,6 +54,9 @@ public:
     // Starts decoding every song's icon, as a card shows it, on a worker: the
     // song list shows all of its cards at once when it opens.
     static void PrefetchIcons();
+    // Lets go of every song's icon, decoded or shown: a play shows none, and
+    // home prefetches them again when it starts.
+    static void ReleaseIcons();
     // The lock icons and the play button's colour, after a balance change.
     void CheckPlayButton(engine::Component* sender, const std::optional<Varnel::EventParams>& values);
     // Marks the card of song id as previewing; any other card stops its preview.

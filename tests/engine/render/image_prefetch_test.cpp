@@ -82,5 +82,32 @@ TEST(ImagePrefetch, ANewRunReadsTheFilesAgainRatherThanAnEarlierRunsPrefetch) {
     world.ExpectNoErrors();
 }
 
+// Released images are read from their files again, whether the release found
+// them loaded or still waiting in a prefetch; a texture already handed out
+// keeps its pixels.
+TEST(ImagePrefetch, ReleasedImagesAreReadAgainByTheNextLoad) {
+    for (const bool isLoadedFirst : {true, false}) {
+        SCOPED_TRACE(isLoadedFirst ? "loaded" : "prefetched");
+        testing::World world;
+        const std::string sprites = MakeContent(world);
+        WritePng(sprites + "icon.png", 10);
+        PrefetchImages({"Sprites/icon"});
+        std::shared_ptr<const Texture2D> before;
+        if (isLoadedFirst)
+            before = Resources::Load<Texture2D>("Sprites/icon");
+
+        ReleaseImages({"Sprites/icon", "Sprites/never-loaded"});
+        EXPECT_FALSE(Resources::IsLoaded<Texture2D>("Sprites/icon"));
+        WritePng(sprites + "icon.png", 250);
+        std::shared_ptr<const Texture2D> after = Resources::Load<Texture2D>("Sprites/icon");
+        EXPECT_EQ(after->GetPixelRgba(0, 0), 0xFAC81EFFu);
+        if (before) {
+            EXPECT_NE(before, after);
+            EXPECT_EQ(before->GetPixelRgba(0, 0), 0x0AC81EFFu);
+        }
+        world.ExpectNoErrors();
+    }
+}
+
 } // namespace
 } // namespace engine::render_test

@@ -1,3 +1,5 @@
+#include "engine/render/sprite.h"
+#include "engine/render/texture.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
@@ -51,6 +53,32 @@ TEST(SelectSongPopup, OnlyOneCardPreviewsAtATimeAndClosingStopsIt) {
 
     list->Pop();
     EXPECT_FALSE(second->isPlaySong);
+    menus.world.ExpectNoErrors();
+}
+
+// A play lets go of the icons; the cards still show theirs until home goes,
+// and the list shows every icon again when it next opens.
+TEST(SelectSongPopup, ReleasedIconsComeBackWhenTheListOpensAgain) {
+    MenuWorld menus;
+    SelectSongPopup* list = OpenList(menus);
+    std::vector<std::shared_ptr<const engine::Sprite>> shown;
+    for (const auto& card : list->itemSelectSongs)
+        shown.push_back(card->iconSong->sprite);
+    ASSERT_NE(shown.front(), nullptr);
+
+    ItemSelectSong::ReleaseIcons();
+    EXPECT_EQ(list->itemSelectSongs.front()->iconSong->sprite, shown.front());
+    list->Pop();
+    menus.Frames(30);
+    list = OpenList(menus);
+    for (std::size_t k = 0; k < shown.size(); ++k) {
+        SCOPED_TRACE(k);
+        const std::shared_ptr<const engine::Sprite>& icon = list->itemSelectSongs[k]->iconSong->sprite;
+        ASSERT_NE(icon, nullptr);
+        EXPECT_NE(icon, shown[k]) << "read again";
+        EXPECT_FALSE(icon->texture->isPlaceholder());
+        EXPECT_EQ(icon->texture->name(), shown[k]->texture->name());
+    }
     menus.world.ExpectNoErrors();
 }
 

@@ -136,14 +136,10 @@ Texture2D::Reading Texture2D::Read(const std::string& filePath) {
         reading.fault = std::string("no pixels after conversion: ") + SDL_GetError();
         return reading;
     }
-    // Read again, on the main thread, once they were let go.
+    // Read again, on the main thread, once they were let go. A failure is said by Pixels, once.
     auto again = [filePath]() -> SDL_Surface* {
         const Reading reread = Read(filePath);
-        if (!reread.texture) {
-            Debug::LogError("Texture: cannot read image (file='" + filePath + "'): " + reread.fault);
-            return nullptr;
-        }
-        return std::exchange(reread.texture->surface, nullptr);
+        return reread.texture ? std::exchange(reread.texture->surface, nullptr) : nullptr;
     };
     reading.texture = std::shared_ptr<const Texture2D>(new Texture2D(converted, filePath, false, again));
     return reading;

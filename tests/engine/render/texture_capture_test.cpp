@@ -152,7 +152,6 @@ TEST(Texture2D, PixelsThatCannotBeMadeAgainGiveThePlaceholderOnce) {
     third.DrawnArgb(*texture, 0, 0);
     EXPECT_EQ(texture->width(), 3);
     EXPECT_EQ(world.log().Count(LogLevel::Error, "could not be made again"), 1);
-    world.AllowError("cannot read image");
     world.AllowError("could not be made again");
     world.ExpectNoErrors();
 }

@@ -121,11 +121,12 @@ std::shared_ptr<ClipStream> AudioClip::OpenStream(bool isFedAhead) const {
         return nullptr;
     std::string error;
     auto stream = ClipStream::Open(path, frameCount, isFedAhead, &error);
-    if (!stream) {
-        decodeFailed = true;
-        Debug::LogError(
-            fmt::format("Audio: cannot decode clip file '{}' ({}); playing silence", path, error));
+    if (stream) {
+        ++openedStreams;
+        return stream;
     }
+    decodeFailed = true;
+    Debug::LogError(fmt::format("Audio: cannot decode clip file '{}' ({}); playing silence", path, error));
     return stream;
 }
 

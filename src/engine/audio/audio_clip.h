@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -70,6 +71,8 @@ public:
     // decoded ahead (see ClipStream). None, logged once per clip, when the file no longer
     // opens, or when the clip is not streamed.
     std::shared_ptr<ClipStream> OpenStream(bool isFedAhead) const;
+    // How many streams of the clip were opened so far: each one opens and reads its file.
+    int streamsOpened() const { return openedStreams.load(); }
 
     // Copies interleaved frames from offsetSamples on into data (as many as fit). False,
     // with data untouched, when the clip cannot be decoded or the offset is out of range.
@@ -84,6 +87,7 @@ private:
     mutable std::mutex mutex;
     mutable std::shared_ptr<const AudioSamples> kept; // short clips and clips made in memory
     mutable bool decodeFailed = false;
+    mutable std::atomic<int> openedStreams = 0;
 };
 
 } // namespace engine

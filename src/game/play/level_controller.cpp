@@ -141,8 +141,11 @@ void LevelController::Start() {
         Varnel::Audio::ParseMusicName("Level" + std::to_string(CurrentLevel()));
     if (engine::AudioSource* source = audioSource.Get();
         source != nullptr && song && Varnel::Audio::AudioManager::IsInstanceValid()) {
+        // Most levels are built with this very clip: putting it on again would open a
+        // second stream of the song only to drop the first.
         if (Varnel::Audio::AudioManager::Clip clip =
-                Varnel::Audio::AudioManager::Instance()->GetAudioClip(*song, 0)) {
+                Varnel::Audio::AudioManager::Instance()->GetAudioClip(*song, 0);
+            clip && clip != source->clip()) {
             source->SetClip(std::move(clip));
         }
     }

@@ -1,3 +1,5 @@
+#include "engine/audio/audio_clip.h"
+#include "engine/audio/audio_source.h"
 #include "engine/core/platform.h"
 #include "engine/loop/player_loop.h"
 #include "engine/objects/game_object.h"
@@ -306,6 +308,24 @@ TEST(GamePlay, TheCountdownShowsTheBallOnItsTrackFromItsFirstFrame) {
     EXPECT_NEAR(onScreen.x, 0.5f, 0.25f);
     EXPECT_NEAR(onScreen.y, 0.5f, 0.35f);
     EXPECT_LT((camera->transform()->position() - ball).magnitude(), 20.0f);
+}
+
+// The level is built with its song's clip and its start puts the song on again: one stream
+// of the file must serve, not a second one opened in the countdown's first frame.
+TEST(GamePlay, TheLevelStartOpensOneStreamOfItsSong) {
+    GameWorld game({.song = kShortestSong});
+    ASSERT_TRUE(game.StepUntil(
+        [] {
+            return LevelController::IsInstanceValid() && CanvasManager::IsInstanceValid() &&
+                   CanvasManager::Instance()->IsShowing(eUIName::CountDownPopup);
+        },
+        20 * 60));
+    game.world.Step();
+    const engine::AudioSource* music = LevelController::Instance()->audioSource.Get();
+    ASSERT_NE(music, nullptr);
+    ASSERT_NE(music->clip(), nullptr);
+    ASSERT_TRUE(music->clip()->isStreamed());
+    EXPECT_EQ(music->clip()->streamsOpened(), 1);
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include "engine/resources/resources.h"
 
 #include <algorithm>
+#include <chrono>
 #include <map>
 #include <optional>
 #include <tuple>
@@ -16,6 +17,9 @@ namespace {
 
 using engine::Color;
 using engine::Sprite;
+
+// The main thread's time a frame given to working out prepared lettering shapes.
+constexpr std::chrono::microseconds kPrepareShareOfFrame{2500};
 
 std::shared_ptr<const Sprite> Placeholder(const std::string& name) {
     return Sprite::Create(engine::Texture2D::Placeholder(), {}, {0.5f, 0.5f}, 100.0f, {}, name);
@@ -85,6 +89,7 @@ void HudArt::PrepareOverFrames(engine::Behaviour& host, std::vector<Neon> pieces
         return std::tie(a.text, a.pixelSize) < std::tie(b.text, b.pixelSize);
     });
     host.StartCoroutine([pieces = std::move(pieces)]() -> engine::Routine {
+        auto frameStart = std::chrono::steady_clock::now();
         for (auto first = pieces.begin(); first != pieces.end();) {
             // All colours of one text and size go together: their shape is worked out once.
             const auto last = std::find_if(first, pieces.end(), [&](const Neon& piece) {
@@ -92,7 +97,12 @@ void HudArt::PrepareOverFrames(engine::Behaviour& host, std::vector<Neon> pieces
             });
             Prepare(std::vector<Neon>(first, last));
             first = last;
-            co_await engine::NextFrame{};
+            // A shape takes well under a millisecond, and a load gives only a few frames
+            // before the pieces are wanted: as many a frame as fit in a small share of it.
+            if (std::chrono::steady_clock::now() - frameStart >= kPrepareShareOfFrame) {
+                co_await engine::NextFrame{};
+                frameStart = std::chrono::steady_clock::now();
+            }
         }
     });
 }

@@ -45,7 +45,7 @@ public:
     // NeonText of each later only waits for what is left of it. The pixels are
     // the same either way.
     static void Prepare(const std::vector<Neon>& pieces);
-    // Prepare, one text a frame, in a routine of host: the shapes are drawn
-    // on the main thread, so a frame that asks for many would stall.
+    // Prepare, a few texts a frame, in a routine of host: the shapes are drawn
+    // on the main thread, so a frame that asks for all of them would stall.
     static void PrepareOverFrames(engine::Behaviour& host, std::vector<Neon> pieces);
 };

@@ -14,6 +14,7 @@
 #include "game/menus/item_select_song.h"
 #include "game/menus/menu_ads.h"
 #include "game/menus/menu_screens.h"
+#include "game/menus/menu_templates.h"
 #include "game/menus/music_tab_bar.h"
 #include "game/remote/firebase_remote.h"
 #include "game/state/game_data.h"
@@ -76,10 +77,15 @@ void HomeMenuBase::Start() {
     Bind(_btnSelectMode, [this] { SelectModeClick(); });
     Invoke(
         "setupMusic", [this] { setupMusic(); }, kSetupMusicDelaySec);
-    // The song list is a tap away and shows every song's icon at once: decode them while home runs,
-    // after its own first frames.
+    // The song list is a tap away and shows its backdrop and every song's icon at once: decode
+    // them while home runs, after its own first frames.
     Invoke(
-        "PrefetchSongIcons", [] { ItemSelectSong::PrefetchIcons(); }, kPrefetchIconsDelaySec);
+        "PrefetchSongIcons",
+        [] {
+            MenuTemplates::PrefetchPopupArt();
+            ItemSelectSong::PrefetchIcons();
+        },
+        kPrefetchIconsDelaySec);
 }
 
 void HomeMenuBase::OnEnable() {

@@ -2,6 +2,7 @@
 #include "engine/animation/animator_controller.h"
 #include "engine/objects/game_object.h"
 #include "engine/objects/template.h"
+#include "engine/render/image_resources.h"
 #include "engine/resources/resources.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas_group.h"
@@ -41,6 +42,7 @@ using Varnel::UIManager::eUIName;
 
 const Color kPanelTint(1.0f, 1.0f, 1.0f, 0.94f);
 const Color kDim(0.01f, 0.0f, 0.06f, 0.82f);
+const std::string kPopupBackdropArt = "Sprites/Backgrounds/bgr1";
 
 engine::Button* Pressable(engine::Button* button) {
     button->gameObject()->AddComponent<ButtonScaler>();
@@ -179,6 +181,10 @@ void BuildTabBar(HomeMenuBase& home, engine::Transform* root) {
 
 } // namespace
 
+void PrefetchPopupArt() {
+    engine::PrefetchImages({kPopupBackdropArt});
+}
+
 engine::RectTransform* BuildPopupFrame(engine::GameObject* root, Varnel::UIManager::BaseUI& ui) {
     Stretch(AsRect(root));
     ui.uiType = Varnel::UIManager::eUIType::Popup;
@@ -188,8 +194,7 @@ engine::RectTransform* BuildPopupFrame(engine::GameObject* root, Varnel::UIManag
     RectTransform* content = MakeFullRect("Content", root->transform());
     content->gameObject()->AddComponent<engine::CanvasGroup>();
     // An opaque backdrop: the screen below must not show through the list.
-    AddImage(MakeFullRect("Backdrop", content), "Sprites/Backgrounds/bgr1", Color(0.75f, 0.75f, 0.85f, 1.0f),
-             true);
+    AddImage(MakeFullRect("Backdrop", content), kPopupBackdropArt, Color(0.75f, 0.75f, 0.85f, 1.0f), true);
     auto* animator = root->AddComponent<engine::Animator>();
     animator->SetController(engine::AnimatorController::Load("Animations/PopupAnimator"));
     auto* driver = root->AddComponent<PopupAnimatorController>();

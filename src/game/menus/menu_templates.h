@@ -44,6 +44,9 @@ MusicTabBar* BuildMusicTabBar(engine::Transform* parent, float width = 900.0f);
 // content fade and scale in; the close clip's end pops the screen. Gives the
 // content rect, which fills the root.
 engine::RectTransform* BuildPopupFrame(engine::GameObject* root, Varnel::UIManager::BaseUI& ui);
+// Starts decoding the popup frame's own pictures on a worker, so that the
+// first popup opened does not read them in the frame of its tap.
+void PrefetchPopupArt();
 // Lays the rect's children out in two columns of cells, filled row by row.
 void AddTwoColumns(engine::RectTransform* rect, engine::Vector2 cellSize, engine::Vector2 spacing);
 

@@ -2,6 +2,7 @@
 
 #include "engine/math/color.h"
 #include "engine/objects/game_object.h"
+#include "engine/render/image_resources.h"
 #include "engine/render/material.h"
 #include "engine/render/sprite.h"
 #include "engine/render/sprite_renderer.h"
@@ -184,6 +185,8 @@ std::vector<HudArt::Neon> LabelPieces() {
 } // namespace
 
 void PrepareArt(engine::Behaviour* host) {
+    engine::PrefetchImages(
+        {"Sprites/Icons/heart", "Sprites/Icons/pause", "Sprites/Icons/home", "Sprites/Icons/hand"});
     std::vector<HudArt::Neon> pieces = CountdownPieces();
     for (HudArt::Neon& piece : Combo::ComboTextResources::FirstPieces())
         pieces.push_back(std::move(piece));

@@ -25,10 +25,10 @@ inline const std::string kTextCombo = "Pooling/TextCombo";
 void Register();
 
 // Starts drawing the play screen's neon lettering (combo counter, countdown,
-// tap-result labels) on worker threads, for a play about to load: its build
-// then only waits for what is left. Given a host, the shapes are made one text
-// a frame in its routine, for a load behind a cover that keeps drawing.
-// Main thread only.
+// tap-result labels) and decoding its pictures on worker threads, for a play
+// about to load: its build then only waits for what is left. Given a host, the
+// shapes are made a few texts a frame in its routine, for a load behind a
+// cover that keeps drawing. Main thread only.
 void PrepareArt(engine::Behaviour* host = nullptr);
 
 std::unique_ptr<engine::GameObject> BuildGameplayMenu();

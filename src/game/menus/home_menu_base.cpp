@@ -82,7 +82,7 @@ void HomeMenuBase::Start() {
     Invoke(
         "PrefetchSongIcons",
         [] {
-            MenuTemplates::PrefetchPopupArt();
+            MenuTemplates::PrefetchSongListArt();
             ItemSelectSong::PrefetchIcons();
         },
         kPrefetchIconsDelaySec);

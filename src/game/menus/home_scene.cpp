@@ -91,6 +91,7 @@ void PrefetchArt() {
     for (int i = 0; i < LoopBounce::kTubesUsed; ++i)
         paths.push_back(TubeArt(i));
     engine::PrefetchImages(paths);
+    MenuTemplates::PrefetchHomeMenuArt();
 }
 
 void Build() {

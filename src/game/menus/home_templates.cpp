@@ -181,8 +181,21 @@ void BuildTabBar(HomeMenuBase& home, engine::Transform* root) {
 
 } // namespace
 
-void PrefetchPopupArt() {
-    engine::PrefetchImages({kPopupBackdropArt});
+void PrefetchHomeMenuArt() {
+    // The pictures the builders below put on the home screen, in the order they are drawn.
+    engine::PrefetchImages({"Sprites/Icons/ticket",     "Sprites/Icons/diamond",  "Sprites/Icons/skin",
+                            "Sprites/Icons/music",      "Sprites/Icons/songs",    "Sprites/Icons/star_empty",
+                            "Sprites/Icons/star",       "Sprites/Icons/play",     "Sprites/UI/button_magenta",
+                            "Sprites/Icons/crown",      "Sprites/UI/toggle_off",  "Sprites/UI/toggle_on",
+                            "Sprites/UI/button_yellow", "Sprites/Icons/ad",       "Sprites/UI/panel_inner",
+                            "Sprites/UI/button_round",  "Sprites/Icons/settings", "Sprites/Icons/gift",
+                            "Sprites/UI/badge",         "Sprites/UI/panel",       "Sprites/UI/tab_underline",
+                            "Sprites/Icons/spin",       "Sprites/UI/logo",        "Sprites/UI/button_cyan"});
+}
+
+void PrefetchSongListArt() {
+    engine::PrefetchImages({kPopupBackdropArt, "Sprites/Icons/back", "Sprites/UI/card_normal",
+                            "Sprites/UI/card_selected", "Sprites/Icons/record", "Sprites/Icons/pause"});
 }
 
 engine::RectTransform* BuildPopupFrame(engine::GameObject* root, Varnel::UIManager::BaseUI& ui) {

@@ -44,9 +44,11 @@ MusicTabBar* BuildMusicTabBar(engine::Transform* parent, float width = 900.0f);
 // content fade and scale in; the close clip's end pops the screen. Gives the
 // content rect, which fills the root.
 engine::RectTransform* BuildPopupFrame(engine::GameObject* root, Varnel::UIManager::BaseUI& ui);
-// Starts decoding the popup frame's own pictures on a worker, so that the
-// first popup opened does not read them in the frame of its tap.
-void PrefetchPopupArt();
+// Start decoding on a worker the pictures of the home screen (for the scene
+// that is loading) and of the song list (a tap away on the home screen), so
+// that the frame that first builds either does not read them from files.
+void PrefetchHomeMenuArt();
+void PrefetchSongListArt();
 // Lays the rect's children out in two columns of cells, filled row by row.
 void AddTwoColumns(engine::RectTransform* rect, engine::Vector2 cellSize, engine::Vector2 spacing);
 

@@ -55,6 +55,24 @@ SDL_Surface* ToArgb(SDL_Surface* source) {
     return converted;
 }
 
+// The pixels of an image file as ARGB8888, or null with fault saying why.
+// Logs nothing and uploads nothing: safe on any thread.
+SDL_Surface* DecodeImageFile(const std::string& filePath, std::string& fault) {
+    constexpr std::size_t kMaxImageBytes = std::size_t{64} << 20;
+    const std::optional<std::string> bytes = ReadFileBytes(filePath, &fault, kMaxImageBytes);
+    if (!bytes || !(fault = PngChunkFault(*bytes)).empty())
+        return nullptr;
+    SDL_Surface* loaded = IMG_Load_RW(SDL_RWFromConstMem(bytes->data(), static_cast<int>(bytes->size())), 1);
+    if (loaded == nullptr) {
+        fault = IMG_GetError();
+        return nullptr;
+    }
+    SDL_Surface* converted = ToArgb(loaded);
+    if (converted == nullptr)
+        fault = std::string("no pixels after conversion: ") + SDL_GetError();
+    return converted;
+}
+
 SDL_Surface* MakePlaceholderSurface() {
     constexpr int kSize = 16;
     SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, kSize, kSize, 32, SDL_PIXELFORMAT_ARGB8888);
@@ -121,27 +139,16 @@ std::shared_ptr<const Texture2D> Texture2D::Load(const std::string& filePath) {
 }
 
 Texture2D::Reading Texture2D::Read(const std::string& filePath) {
-    constexpr std::size_t kMaxImageBytes = std::size_t{64} << 20;
     Reading reading{filePath, nullptr, {}};
-    const std::optional<std::string> bytes = ReadFileBytes(filePath, &reading.fault, kMaxImageBytes);
-    if (!bytes || !(reading.fault = PngChunkFault(*bytes)).empty())
+    SDL_Surface* decoded = DecodeImageFile(filePath, reading.fault);
+    if (decoded == nullptr)
         return reading;
-    SDL_Surface* loaded = IMG_Load_RW(SDL_RWFromConstMem(bytes->data(), static_cast<int>(bytes->size())), 1);
-    if (loaded == nullptr) {
-        reading.fault = IMG_GetError();
-        return reading;
-    }
-    SDL_Surface* converted = ToArgb(loaded);
-    if (converted == nullptr) {
-        reading.fault = std::string("no pixels after conversion: ") + SDL_GetError();
-        return reading;
-    }
-    // Read again, on the main thread, once they were let go. A failure is said by Pixels, once.
-    auto again = [filePath]() -> SDL_Surface* {
-        const Reading reread = Read(filePath);
-        return reread.texture ? std::exchange(reread.texture->surface, nullptr) : nullptr;
+    // Decoded again, on the main thread, once they were let go. A failure is said by Pixels, once.
+    auto again = [filePath] {
+        std::string fault;
+        return DecodeImageFile(filePath, fault);
     };
-    reading.texture = std::shared_ptr<const Texture2D>(new Texture2D(converted, filePath, false, again));
+    reading.texture = std::shared_ptr<const Texture2D>(new Texture2D(decoded, filePath, false, again));
     return reading;
 }
 

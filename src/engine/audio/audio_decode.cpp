@@ -213,8 +213,6 @@ private:
     StreamPtr stream;
 };
 
-} // namespace
-
 // Reads a file chunk by chunk into an OutputBuilder, so a whole decode and a stream make
 // the very same frames.
 struct FileDecoder {
@@ -273,6 +271,8 @@ struct FileDecoder {
     std::vector<float> chunk;
     int64_t readFrames = 0;
 };
+
+} // namespace
 
 int64_t OutputFrameCount(int64_t frames, int frequency) {
     if (frequency <= 0 || frames <= 0)

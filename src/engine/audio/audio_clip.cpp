@@ -126,8 +126,8 @@ std::shared_ptr<ClipStream> AudioClip::OpenStream(bool isFedAhead) const {
         return stream;
     }
     decodeFailed = true;
-    Debug::LogError(fmt::format("Audio: cannot decode clip file '{}' ({}); playing silence", path, error));
-    return stream;
+    LogUndecodableClip(path, error);
+    return nullptr;
 }
 
 std::shared_ptr<const AudioSamples> AudioClip::AcquireSamples() const {
@@ -145,8 +145,7 @@ std::shared_ptr<const AudioSamples> AudioClip::AcquireSamples() const {
     std::shared_ptr<const AudioSamples> samples = DecodeToLength(path, frameCount, &error);
     if (!samples) {
         decodeFailed = true;
-        Debug::LogError(
-            fmt::format("Audio: cannot decode clip file '{}' ({}); playing silence", path, error));
+        LogUndecodableClip(path, error);
         return nullptr;
     }
     Cache().Put(path, samples);

@@ -101,6 +101,10 @@ private:
 
 } // namespace
 
+void LogUndecodableClip(const std::string& path, const std::string& error) {
+    Debug::LogError(fmt::format("Audio: cannot decode clip file '{}' ({}); playing silence", path, error));
+}
+
 ClipStream::ClipStream(std::string path, int64_t lengthFrames, std::unique_ptr<SoundFileStream> decoder,
                        bool isFedAhead)
     : path(std::move(path)), length(lengthFrames), decoder(std::move(decoder)),
@@ -284,7 +288,7 @@ bool ClipStream::DecodePieceLocked(bool looping) {
 
 void ClipStream::FailLocked(const std::string& error) {
     decodeFailed = true;
-    Debug::LogError(fmt::format("Audio: cannot decode clip file '{}' ({}); playing silence", path, error));
+    LogUndecodableClip(path, error);
 }
 
 int64_t ClipStream::heldFrames() const {

@@ -13,6 +13,10 @@ namespace engine {
 
 class SoundFileStream;
 
+// Logs the one line said when a clip's file no longer decodes, and the clip plays
+// silence instead.
+void LogUndecodableClip(const std::string& path, const std::string& error);
+
 // A long clip played from its file: a few seconds of it are held decoded, in the output
 // format, around where its source plays, instead of the whole clip.
 //

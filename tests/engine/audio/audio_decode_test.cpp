@@ -12,17 +12,12 @@ namespace engine {
 namespace {
 
 using testing_audio::AudioTest;
+using testing_audio::Marker;
 using testing_audio::WriteSoundFile;
 
 constexpr double kPi = 3.14159265358979323846;
 
 class AudioDecodeTest : public AudioTest {};
-
-// A different value on every frame and channel, so a chunk written at the wrong place,
-// twice or not at all shows up.
-float Marker(int frame, int channel) {
-    return static_cast<float>((frame * 7919 + channel * 104729) % 20011) / 20011.0f - 0.5f;
-}
 
 // A 100 Hz tone at 0.5 at time `sec`, the second channel inverted.
 float Tone(double sec, int channel) {

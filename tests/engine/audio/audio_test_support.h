@@ -9,6 +9,7 @@
 #include <sndfile.h>
 
 #include <cmath>
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -34,6 +35,14 @@ inline void WriteSoundFile(const std::string& path, int frames, int channels, in
             data[static_cast<size_t>(i) * channels + c] = value(i, c);
     sf_writef_float(file, data.data(), frames);
     sf_close(file);
+}
+
+// A value in [-0.5, 0.5) that differs on every frame and channel, so a frame taken from
+// the wrong place, twice or not at all shows up.
+inline float Marker(int frame, int channel) {
+    return static_cast<float>((static_cast<std::int64_t>(frame) * 7919 + channel * 104729) % 20011) /
+               20011.0f -
+           0.5f;
 }
 
 inline std::vector<float> ReadSoundFile(const std::string& path, SF_INFO* infoOut = nullptr) {

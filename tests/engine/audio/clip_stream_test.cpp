@@ -15,6 +15,7 @@ namespace engine {
 namespace {
 
 using testing_audio::AudioTest;
+using testing_audio::Marker;
 using testing_audio::WriteSoundFile;
 
 constexpr double kPi = 3.14159265358979323846;
@@ -25,10 +26,7 @@ constexpr int kSongSec = 11;
 // wrong place shows up.
 float SongSample(int frame, int channel, int frequency) {
     const double sec = static_cast<double>(frame) / frequency;
-    const float marker =
-        static_cast<float>((static_cast<std::int64_t>(frame) * 7919 + channel * 104729) % 20011) / 20011.0f -
-        0.5f;
-    return 0.6f * static_cast<float>(std::sin(2 * kPi * 220 * sec + channel)) + 0.2f * marker;
+    return 0.6f * static_cast<float>(std::sin(2 * kPi * 220 * sec + channel)) + 0.2f * Marker(frame, channel);
 }
 
 // The index of the first value that differs, or -1.

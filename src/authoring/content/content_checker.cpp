@@ -45,8 +45,7 @@ std::vector<CatalogueRow> ReadCatalogue(const std::string& path, std::vector<std
             return row.is_object() && row.contains(key) && row[key].is_string() ? row[key].get<std::string>()
                                                                                 : std::string();
         };
-        if (!row.is_object() || !row.contains("id") || !row["id"].is_number_integer() ||
-            !engine::NumberFits<int>(row["id"])) {
+        if (!row.is_object() || !row.contains("id") || !engine::IsWholeNumberOf<int>(row["id"])) {
             faults.push_back("catalogue: a row has no whole-number id");
             continue;
         }

@@ -56,7 +56,7 @@ std::string Join(const std::vector<int>& values) {
 
 // The game reads every whole number of the tables into an int: a larger one is no integer to it.
 bool IsInt(const Json& value) {
-    return value.is_number_integer() && engine::NumberFits<int>(value);
+    return engine::IsWholeNumberOf<int>(value);
 }
 
 bool HasKind(const Json& value, JsonKind kind) {

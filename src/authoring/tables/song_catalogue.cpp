@@ -31,7 +31,7 @@ std::string FirstString(const Json& row, std::initializer_list<const char*> name
 std::optional<int> FirstInt(const Json& row, std::initializer_list<const char*> names) {
     for (const char* name : names) {
         auto it = row.find(name);
-        if (it != row.end() && it->is_number_integer() && engine::NumberFits<int>(*it)) {
+        if (it != row.end() && engine::IsWholeNumberOf<int>(*it)) {
             return it->get<int>();
         }
     }

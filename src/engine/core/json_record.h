@@ -44,6 +44,11 @@ template <typename T, typename J> bool NumberFits(const J& number) {
     }
 }
 
+// True when the JSON value is a whole number (no fraction) that T can hold.
+template <typename T, typename J> bool IsWholeNumberOf(const J& value) {
+    return value.is_number_integer() && NumberFits<T>(value);
+}
+
 // Plain records are read member by member: a missing member keeps the field's
 // default, a member of the wrong type keeps it too and is logged once, naming
 // the record's source so the designer can find it.

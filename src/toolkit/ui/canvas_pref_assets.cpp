@@ -11,7 +11,7 @@ namespace {
 std::optional<eUIType> ReadUIType(const nlohmann::json& value) {
     if (value.is_string())
         return ParseUIType(value.get<std::string>());
-    if (value.is_number_integer() && engine::NumberFits<int>(value)) {
+    if (engine::IsWholeNumberOf<int>(value)) {
         const int number = value.get<int>();
         for (eUIType type : kAllUITypes)
             if (static_cast<int>(type) == number)

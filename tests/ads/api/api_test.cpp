@@ -229,6 +229,17 @@ public:
     }
 };
 
+// Wires a recording mediation manager (into calls) and a native-ads manager
+// of type Native into ads, as an interstitial that may turn native needs.
+template <class Native> Native* AddNativeAds(AdsWorld& ads, std::vector<std::string>& calls) {
+    auto* mediation = ads.services->AddComponent<RecordingManager>();
+    mediation->calls = &calls;
+    ads.api->adsManager = mediation;
+    auto* native = ads.services->AddComponent<Native>();
+    ads.api->compatAdsManager = native;
+    return native;
+}
+
 TEST(API, NativeFullScreenAdJoinsInterstitialsByCountAndWeekday) {
     const std::time_t now = std::time(nullptr);
     std::tm local{};
@@ -243,11 +254,7 @@ TEST(API, NativeFullScreenAdJoinsInterstitialsByCountAndWeekday) {
         SCOPED_TRACE(c.days.front());
         AdsWorld ads({}, false);
         std::vector<std::string> calls;
-        auto* mediation = ads.services->AddComponent<RecordingManager>();
-        mediation->calls = &calls;
-        ads.api->adsManager = mediation;
-        auto* native = ads.services->AddComponent<RecordingNative>();
-        ads.api->compatAdsManager = native;
+        auto* native = AddNativeAds<RecordingNative>(ads, calls);
         ASSERT_TRUE(ads.StartAds());
         ads.api->nativeAdFullConfig = {true, 2, c.days, {"unit"}};
         ads.api->currentCountInterShowNative = 2;
@@ -266,11 +273,7 @@ TEST(API, NativeFullScreenAdJoinsInterstitialsByCountAndWeekday) {
 TEST(API, InterstitialCountFromTheLargestRemoteThresholdStaysThere) {
     AdsWorld ads({}, false);
     std::vector<std::string> calls;
-    auto* mediation = ads.services->AddComponent<RecordingManager>();
-    mediation->calls = &calls;
-    ads.api->adsManager = mediation;
-    auto* native = ads.services->AddComponent<RecordingNative>();
-    ads.api->compatAdsManager = native;
+    auto* native = AddNativeAds<RecordingNative>(ads, calls);
     ASSERT_TRUE(ads.StartAds());
     // No weekday matches, so the native ad never resets the count.
     ads.api->nativeAdFullConfig = {true, std::numeric_limits<int>::max(), {0}, {"unit"}};
@@ -295,11 +298,7 @@ public:
 TEST(API, PlayStaysStoppedAfterAnInterstitialUntilItsNativeAdIsHidden) {
     AdsWorld ads({}, false);
     std::vector<std::string> calls;
-    auto* mediation = ads.services->AddComponent<RecordingManager>();
-    mediation->calls = &calls;
-    ads.api->adsManager = mediation;
-    auto* native = ads.services->AddComponent<ShowingNative>();
-    ads.api->compatAdsManager = native;
+    auto* native = AddNativeAds<ShowingNative>(ads, calls);
     ASSERT_TRUE(ads.StartAds());
     engine::Time::SetTimeScale(0.6f);
     bool isClosed = false;

@@ -4,28 +4,10 @@
 
 #include <array>
 #include <cmath>
-#include <limits>
 
 namespace Varnel::FirebaseService::remote_json {
 
 namespace {
-
-bool ReadInt(const nlohmann::json& value, int& field) {
-    if (value.is_number_unsigned()) {
-        const auto v = value.get<std::uint64_t>();
-        if (v > static_cast<std::uint64_t>(std::numeric_limits<int>::max()))
-            return false;
-        field = static_cast<int>(v);
-        return true;
-    }
-    if (!value.is_number_integer())
-        return false;
-    const auto v = value.get<std::int64_t>();
-    if (v < std::numeric_limits<int>::min() || v > std::numeric_limits<int>::max())
-        return false;
-    field = static_cast<int>(v);
-    return true;
-}
 
 template <class T> bool ReadList(const nlohmann::json& value, std::vector<T>& field) {
     if (!value.is_array())
@@ -48,7 +30,10 @@ bool Read(const nlohmann::json& value, bool& field) {
 }
 
 bool Read(const nlohmann::json& value, int& field) {
-    return ReadInt(value, field);
+    if (!engine::IsWholeNumberOf<int>(value))
+        return false;
+    field = value.get<int>();
+    return true;
 }
 
 bool Read(const nlohmann::json& value, float& field) {
